@@ -1,0 +1,21 @@
+// The spine of the game: the start-up, the order of the screens, restart and quit.
+#pragma once
+
+#include "app/game.h"
+
+namespace lapo {
+
+// Runs the start-up and then the screens, restarting from the top after every race. Never
+// returns: the program ends through quitGame (ProgramExit) or a quit request.
+[[noreturn]] void startGame(Game& game);
+
+// Start-up steps 1 to 8: screen, state, palette, frame, image bank, intro.
+void startUp(Game& game);
+
+// The screen that follows `from` when it ends with `outcome`.
+Screen nextScreen(Screen from, Outcome outcome);
+
+// Clears text and graphics and ends the program with exit status 0.
+[[noreturn]] void quitGame(Game& game);
+
+}  // namespace lapo

@@ -1,0 +1,39 @@
+// Running the game from a script.
+#include "app/headless_runner.h"
+
+#include <iostream>
+
+#include "app/run_game.h"
+#include "platform/script_host.h"
+
+namespace lapo {
+
+int runHeadless(const Options& options) {
+  Script script;
+  try {
+    script = loadScript(options.script);
+  } catch (const ScriptError& error) {
+    std::cerr << "lapo: " << error.what() << '\n';
+    return kExitUsage;
+  }
+  const std::filesystem::path dumpDir = options.dumpDir.empty() ? "." : options.dumpDir;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(dumpDir, ignored)) {
+    std::cerr << "lapo: the dump directory " << dumpDir << " does not exist\n";
+    return kExitUsage;
+  }
+  ScriptHost host(std::move(script), dumpDir, options.realtime);
+  int status = 0;
+  const RunResult result = runGame(host, [&host, &status](const Machine& machine) {
+    try {
+      host.writeDump("end", machine);
+    } catch (const std::exception& error) {
+      std::cerr << "lapo: " << error.what() << '\n';
+      status = kExitFatal;
+    }
+  });
+  if (result.scriptEnded) std::cerr << "lapo: the script ran out\n";
+  return status != 0 && result.status == 0 ? status : result.status;
+}
+
+}  // namespace lapo

@@ -1,0 +1,108 @@
+// Parsing the command line.
+#include "app/options.h"
+
+#include <charconv>
+
+namespace lapo {
+
+namespace {
+
+constexpr int kMaxScale = 16;
+
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
+               std::string& error) {
+  if (i + 1 >= args.size() || args[i + 1].empty()) {
+    error = args[i] + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool parseScale(const std::string& text, int& scale, std::string& error) {
+  const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (failed != std::errc() || end != text.data() + text.size() || scale < 1 ||
+      scale > kMaxScale) {
+    error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
+    return false;
+  }
+  return true;
+}
+
+bool checkCombination(const Options& options, std::string& error) {
+  if (options.headless && options.script.empty()) {
+    error = "--headless needs --script FILE";
+  } else if (!options.headless && !options.script.empty()) {
+    error = "--script is for --headless runs (to play a script in the window, use --replay)";
+  } else if (!options.recordFile.empty() && !options.replayFile.empty()) {
+    error = "--record and --replay do not go together";
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--realtime") {
+      options.realtime = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--aspect") {
+      options.aspect = true;
+    } else if (arg == "--script") {
+      if (!takeValue(args, i, options.script, error)) return std::nullopt;
+    } else if (arg == "--dump-dir") {
+      if (!takeValue(args, i, options.dumpDir, error)) return std::nullopt;
+    } else if (arg == "--record") {
+      if (!takeValue(args, i, options.recordFile, error)) return std::nullopt;
+    } else if (arg == "--replay") {
+      if (!takeValue(args, i, options.replayFile, error)) return std::nullopt;
+    } else if (arg == "--scale") {
+      if (!takeValue(args, i, value, error) || !parseScale(value, options.scale, error)) {
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  if (options.help || options.version) return options;
+  if (!checkCombination(options, error)) return std::nullopt;
+  return options;
+}
+
+std::string usageText() {
+  return "Usage: lapo [options]\n"
+         "A top-down racing game: pick a player and a course, drive three laps.\n"
+         "\n"
+         "Window:\n"
+         "  --scale N         draw each pixel N x N (default: the largest that fits, at most 3)\n"
+         "  --fullscreen      start in full screen (F11 or Alt+Enter toggles it)\n"
+         "  --aspect          show the picture at 4:3, as the old monitors did\n"
+         "  --record FILE     write every key of the session to FILE, as a script\n"
+         "  --replay FILE     play the script FILE in the window at the game's speed\n"
+         "\n"
+         "Headless:\n"
+         "  --headless        run without a window or sound\n"
+         "  --script FILE     take every key from the script FILE (needed with --headless)\n"
+         "  --dump-dir DIR    write dumps into DIR (default: the current directory)\n"
+         "  --realtime        run at the game's real speed instead of as fast as possible\n"
+         "\n"
+         "  --help            show this text\n"
+         "  --version         show the version\n"
+         "\n"
+         "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race.\n"
+         "The records are kept in lapo.dat in the current directory.\n";
+}
+
+}  // namespace lapo

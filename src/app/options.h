@@ -1,0 +1,28 @@
+// The command line: a handful of options, none of which changes how the game plays.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lapo {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string script;   // --script FILE: the headless runner's input
+  std::string dumpDir;  // --dump-dir DIR: where dumps go (default: the current directory)
+  bool realtime = false;
+  int scale = 0;  // --scale N; 0 picks the largest that fits the desktop
+  bool fullscreen = false;
+  bool aspect = false;     // --aspect: 4:3 as the old monitors showed it
+  std::string recordFile;  // --record FILE
+  std::string replayFile;  // --replay FILE
+};
+
+// Nothing and a message on stderr for a command line it cannot take.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usageText();
+
+}  // namespace lapo

@@ -1,0 +1,25 @@
+// Running the game on a host, and how the run ended: the one place that turns the ways out of
+// the game (quit, a quit request, an exhausted script, a fatal error) into an exit status.
+#pragma once
+
+#include <functional>
+
+#include "platform/host.h"
+
+namespace lapo {
+
+inline constexpr int kExitFatal = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitScriptEnd = 4;
+
+struct RunResult {
+  int status = 0;
+  bool scriptEnded = false;
+};
+
+// Plays the game on `host` (in the current directory, where "lapo.dat" lives) until it ends.
+// `onEnd` (may be empty) is called with the machine as the game left it, before the host's
+// last frame: the headless runner writes its `end` dump there.
+RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd = {});
+
+}  // namespace lapo

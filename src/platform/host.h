@@ -1,0 +1,48 @@
+// The interface to the world outside the modelled machine: present a frame, deliver keys, beep.
+// A window host and a headless script host implement it.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace lapo {
+
+enum class InputMode {
+  kPoll,  // the game polls without waiting: a key, or nothing
+  kLine,  // the line input: wait for the next key typed
+};
+
+// Thrown by a host when the player closes the window or the program is told to stop; it
+// unwinds the game, and the program ends as if "q" had been pressed.
+struct QuitRequest {};
+
+// Thrown to end the program with an exit status (the game's own exit).
+struct ProgramExit {
+  int status = 0;
+};
+
+// A failure of the world outside (a file, the display) that ends the program with a message.
+struct FatalError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The modelled time has reached a display deadline: show the screen if it changed, take in
+  // what the player typed, and (a paced host) sleep until real time catches up.
+  virtual void displayFrame(const Machine& machine) = 0;
+  // The next key in Shift-JIS, or nothing (only in kPoll mode).
+  virtual std::optional<std::string> nextKey(InputMode mode, const Machine& machine) = 0;
+  virtual void beep() = 0;
+  // Forget keys typed ahead of the game.
+  virtual void discardTypedKeys() {}
+  // The program is about to end: a last look at the screen.
+  virtual void finish(const Machine& /*machine*/) {}
+};
+
+}  // namespace lapo

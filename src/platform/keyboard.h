@@ -1,0 +1,36 @@
+// The keyboard of the old machine: a small buffer of typed keys that drops what does not fit,
+// and the control keys as their one-byte codes.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace lapo {
+
+inline constexpr std::size_t kKeyBufferSize = 16;
+
+inline constexpr char kEnterKey = 0x0D;
+inline constexpr char kBackspaceKey = 0x08;
+inline constexpr char kEscapeKey = 0x1B;
+inline constexpr char kTabKey = 0x09;
+
+// Longest line the line input takes, in bytes.
+inline constexpr std::size_t kMaxInputLine = 255;
+
+// A key is one character as typed, in Shift-JIS: one byte, or two for a two-byte character.
+class KeyBuffer {
+ public:
+  // False (and the key dropped) when the buffer already holds 16 keys.
+  bool push(std::string key);
+  std::optional<std::string> pop();
+  void clear() { keys_.clear(); }
+  std::size_t size() const { return keys_.size(); }
+  bool empty() const { return keys_.empty(); }
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+}  // namespace lapo

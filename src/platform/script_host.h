@@ -1,0 +1,39 @@
+// The headless host: every key poll and line input is served from a script, dumps go to files,
+// and nothing sleeps unless the run is paced in real time.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/pacer.h"
+#include "platform/script.h"
+
+namespace lapo {
+
+// Thrown when the game asks for input once more after the last item of the script.
+struct ScriptExhausted {};
+
+class ScriptHost : public Host {
+ public:
+  ScriptHost(Script script, std::filesystem::path dumpDir, bool realtime = false);
+
+  void displayFrame(const Machine& machine) override;
+  std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override;
+  void beep() override {}
+
+  void writeDump(std::string_view name, const Machine& machine) const;
+  const std::filesystem::path& dumpDir() const { return dumpDir_; }
+
+ private:
+  Script script_;
+  std::size_t next_ = 0;
+  std::int64_t idleLeft_ = 0;  // polls left of the idle unit being served
+  std::filesystem::path dumpDir_;
+  bool realtime_;
+  Pacer pacer_;
+};
+
+}  // namespace lapo

@@ -1,0 +1,10 @@
+// The four courses, drawn from placements of the wall block and the obstacles.
+#pragma once
+
+#include "app/game.h"
+
+namespace lapo {
+
+void drawCourse(Game& game, int courseNo);
+
+}  // namespace lapo

@@ -1,0 +1,12 @@
+// The screens between player select and the race: course select and the drive screen.
+#pragma once
+
+#include "app/game.h"
+
+namespace lapo {
+
+Outcome chooseCourse(Game& game);
+Outcome showDriveScreen(Game& game);
+void drawStartGate(Game& game);
+
+}  // namespace lapo

@@ -1,0 +1,108 @@
+// Running the headless program from tests.
+#include "support/headless.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace lapo::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+  std::random_device seed;
+  path_ = fs::temp_directory_path() / ("lapo-test-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(seed()));
+  fs::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+nlohmann::json HeadlessRun::json(const std::string& name) const {
+  return nlohmann::json::parse(readFile(dir / (name + ".json")));
+}
+
+std::string HeadlessRun::text(const std::string& name) const {
+  return readFile(dir / (name + ".txt"));
+}
+
+std::vector<std::string> HeadlessRun::textLines(const std::string& name) const {
+  std::istringstream in(text(name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string HeadlessRun::colours(const std::string& name) const {
+  return readFile(dir / (name + ".colours.txt"));
+}
+
+std::vector<std::uint8_t> HeadlessRun::plane(const std::string& name) const {
+  const std::string pgm = readFile(dir / (name + ".pgm"));
+  const std::string header = "P5\n640 400\n15\n";
+  if (pgm.compare(0, header.size(), header) != 0) throw std::runtime_error("bad PGM header");
+  return std::vector<std::uint8_t>(pgm.begin() + static_cast<std::ptrdiff_t>(header.size()),
+                                   pgm.end());
+}
+
+int HeadlessRun::pixel(const std::string& name, int x, int y) const {
+  return plane(name).at(static_cast<std::size_t>(y * 640 + x));
+}
+
+std::vector<std::uint8_t> HeadlessRun::recordsFile() const {
+  const std::string bytes = readFile(dir / "lapo.dat");
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool HeadlessRun::recordsFileExists() const { return fs::exists(dir / "lapo.dat"); }
+
+HeadlessRun runHeadless(const std::string& script, const fs::path& dir,
+                        const std::vector<std::string>& extraArgs,
+                        const std::vector<std::string>& prefix) {
+  const fs::path scriptPath = dir / "input.script";
+  {
+    std::ofstream out(scriptPath, std::ios::binary);
+    out << script;
+  }
+  const fs::path errPath = dir / "stderr.txt";
+  std::string command = "cd " + quoted(dir.string()) + " && ";
+  for (const std::string& word : prefix) command += quoted(word) + " ";
+  command += quoted(LAPO_BINARY) +
+                        " --headless --script " + quoted(scriptPath.string()) + " --dump-dir " +
+                        quoted(dir.string());
+  for (const std::string& arg : extraArgs) command += " " + quoted(arg);
+  command += " </dev/null >/dev/null 2>" + quoted(errPath.string());
+  const int raw = std::system(command.c_str());
+  HeadlessRun run;
+  run.dir = dir;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.stderrText = fs::exists(errPath) ? readFile(errPath) : "";
+  return run;
+}
+
+}  // namespace lapo::testing

@@ -1,0 +1,46 @@
+// Runs the real program headless on a script in a fresh directory and reads its dumps back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lapo::testing {
+
+struct HeadlessRun {
+  int status = -1;
+  std::string stderrText;
+  std::filesystem::path dir;  // the working directory (lapo.dat) and the dumps
+
+  nlohmann::json json(const std::string& name) const;
+  std::string text(const std::string& name) const;  // NAME.txt
+  std::vector<std::string> textLines(const std::string& name) const;
+  std::string colours(const std::string& name) const;  // NAME.colours.txt
+  std::vector<std::uint8_t> plane(const std::string& name) const;  // NAME.pgm pixels
+  int pixel(const std::string& name, int x, int y) const;
+  std::vector<std::uint8_t> recordsFile() const;  // the bytes of lapo.dat
+  bool recordsFileExists() const;
+};
+
+// A directory that is removed with its contents when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs `lapo --headless --script <script> --dump-dir <dir>` with `dir` as working directory.
+// `extraArgs` go after those; `runAs` (a user name) runs it through runuser when not empty.
+HeadlessRun runHeadless(const std::string& script, const std::filesystem::path& dir,
+                        const std::vector<std::string>& extraArgs = {});
+
+}  // namespace lapo::testing
