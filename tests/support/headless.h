@@ -39,8 +39,10 @@ class ScratchDir {
 };
 
 // Runs `lapo --headless --script <script> --dump-dir <dir>` with `dir` as working directory.
-// `extraArgs` go after those; `runAs` (a user name) runs it through runuser when not empty.
+// `extraArgs` go after those; `prefix` (e.g. {"runuser", "-u", "nobody", "--"}) goes before
+// the program, to run it as another user.
 HeadlessRun runHeadless(const std::string& script, const std::filesystem::path& dir,
-                        const std::vector<std::string>& extraArgs = {});
+                        const std::vector<std::string>& extraArgs = {},
+                        const std::vector<std::string>& prefix = {});
 
 }  // namespace lapo::testing
