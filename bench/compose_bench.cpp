@@ -1,0 +1,56 @@
+// How long composing one screen takes: a plane of varied colours under a full text layer of
+// one- and two-byte characters, the worst case a display frame meets.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/charset.h"
+#include "platform/compose.h"
+
+namespace lapo {
+namespace {
+
+void fillPlane(GraphicsPlane& plane) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) plane.setPixel(x, y, (x / 3 + y / 5) % kColourCount);
+  }
+}
+
+// Every row full: ASCII, half-width kana and kanji in turn, in the three text colours. A
+// character's Shift-JIS bytes are also its width in cells.
+void fillText(TextLayer& text) {
+  const std::string sjis = toShiftJis("LAPO ｺｰｽ 登録 平均 トータル 1234.56 ");
+  const int colours[] = {2, 4, 7};
+  std::size_t pos = 0;
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line;
+    for (int length = charLength(sjis, pos); line.size() + length <= kTextColumns;
+         length = charLength(sjis, pos)) {
+      line.append(sjis, pos, static_cast<std::size_t>(length));
+      pos = (pos + static_cast<std::size_t>(length)) % sjis.size();
+    }
+    text.locate(row, 1);
+    text.setColour(colours[row % 3]);
+    text.print(line);
+  }
+}
+
+void BM_ComposeFullScreen(benchmark::State& state) {
+  GraphicsPlane plane;
+  Palette palette;
+  TextLayer text;
+  fillPlane(plane);
+  fillText(text);
+  auto out = std::make_unique<std::array<std::uint32_t, kComposedPixels>>();
+  for (auto _ : state) {
+    composeScreen(plane, palette, text, *out);
+    benchmark::DoNotOptimize(out->data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeFullScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lapo
