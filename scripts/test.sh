@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the game and runs every test.
+# --sanitize runs the whole suite on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+build_dir=build
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-sanitize
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+bash scripts/build.sh "$@"
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 600
