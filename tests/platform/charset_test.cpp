@@ -65,11 +65,28 @@ TEST(CharsetTest, UndecodableBytesBecomeReplacementCharacters) {
   }
 }
 
-TEST(CharsetTest, EveryByteStringDecodesWithoutStopping) {
+// Every pair of bytes, run together: what comes out is replacement marks and characters of
+// the screen's set, nothing else.
+TEST(CharsetTest, AnyBytesDecodeToCharactersOfTheSet) {
   std::string all;
-  for (int byte = 255; byte >= 0; --byte) all += static_cast<char>(byte);
-  const std::string utf8 = fromShiftJis(all + all);
-  EXPECT_FALSE(utf8.empty());
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      all += static_cast<char>(first);
+      all += static_cast<char>(second);
+    }
+  }
+  const std::string utf8 = fromShiftJis(all);
+  const std::string_view mark = "\xEF\xBF\xBD";
+  std::string characters;
+  std::size_t marks = 0;
+  std::size_t from = 0;
+  for (std::size_t at; (at = utf8.find(mark, from)) != std::string::npos; from = at + mark.size()) {
+    characters.append(utf8, from, at - from);
+    ++marks;
+  }
+  characters.append(utf8, from);
+  EXPECT_GT(marks, 0u);
+  EXPECT_TRUE(tryToShiftJis(characters).has_value());
   EXPECT_EQ(fromShiftJis(""), "");
 }
 
