@@ -1,13 +1,86 @@
-// The race (first cut: "q" restarts, any other key finishes).
+// The race loop: the key, the turn, the step, the crossing count, the gear and the frame wait.
 #include "race/race_loop.h"
+
+#include <optional>
+#include <string>
+
+#include "app/frame_wait.h"
+#include "platform/charset.h"
+#include "race/car_motion.h"
 
 namespace lapo {
 
+namespace {
+
+constexpr int kQuitHintRow = 23;
+constexpr int kQuitHintColumn = 5;
+constexpr std::string_view kQuitHint = "Quit ( Q )                   ";
+constexpr int kQuitHintColour = 2;
+constexpr int kPlainColour = 7;
+
+constexpr int kCountRowBase = 18;  // count k stands on row 18 + k
+constexpr int kCountColumn = 55;
+constexpr std::string_view kLapMarkUtf8 = "周 ";
+
+constexpr float kFinishingCrossing = 4;
+
+const std::string& lapMark() {
+  static const std::string mark = toShiftJis(kLapMarkUtf8);
+  return mark;
+}
+
+void setGear(GameState& s, const Gear& gear) {
+  s.frameDelay = gear.frameDelay;
+  s.gearCost = gear.gearCost;
+}
+
+void startRace(Game& game) {
+  ScreenServices& screen = game.screen;
+  screen.setTextColour(kQuitHintColour);
+  screen.locate(kQuitHintRow, kQuitHintColumn);
+  screen.print(kQuitHint, Ending::kLineEnd);
+  screen.setTextColour(kPlainColour);
+  setGear(game.state, kRaceStartGear);
+}
+
+void showCrossingCount(Game& game) {
+  const float count = game.state.lineCrossings;
+  if (count == 0) return;
+  game.screen.locate(kCountRowBase + static_cast<int>(count), kCountColumn);
+  game.screen.printNumber(count);
+  game.screen.print(lapMark(), Ending::kLineEnd);
+}
+
+void takeGearKey(GameState& s) {
+  for (const Gear& gear : kGearTable) {
+    if (s.keyPressed == gear.key) setGear(s, gear);
+  }
+}
+
+// One race frame; an outcome when the race is over.
+std::optional<Outcome> raceFrame(Game& game) {
+  GameState& s = game.state;
+  s.keyPressed = game.screen.pollKey();
+  if (s.keyPressed == "1") turnLeft(game);
+  if (s.keyPressed == "3") turnRight(game);
+  if (s.keyPressed == "q") return Outcome::kRestart;
+  if (stepCar(game)) {
+    game.raceCompleted = s.lineCrossings >= kFinishingCrossing;
+    return Outcome::kFinished;
+  }
+  showCrossingCount(game);
+  takeGearKey(s);
+  frameWait(game);
+  return std::nullopt;
+}
+
+}  // namespace
+
 Outcome runRace(Game& game) {
+  game.raceCompleted = false;
+  startRace(game);
   for (;;) {
-    game.state.keyPressed = game.screen.pollKey();
-    if (game.state.keyPressed == "q") return Outcome::kRestart;
-    if (!game.state.keyPressed.empty()) return Outcome::kFinished;
+    if (const auto outcome = raceFrame(game)) return *outcome;
   }
 }
 

@@ -1,14 +1,152 @@
-// The results screen (first cut: waits for a key).
+// The results screen: average lap and total, the driver's best time on the course, and the
+// new best stored in the records file.
 #include "race/results.h"
+
+#include <string_view>
+
+#include "platform/charset.h"
 
 namespace lapo {
 
-Outcome showResults(Game& game) {
-  while (game.screen.pollKey().empty()) {
+namespace {
+
+constexpr int kResultColumn = 5;
+constexpr int kFirstPanelRow = 18;
+constexpr int kLastPanelRow = 23;
+// Columns 5-40 only: the crossing counts and lap times right of them stay.
+constexpr std::string_view kBlankColumns = "                                    ";
+
+constexpr std::string_view kTimeField = "#####.##";
+constexpr float kTicksPerSecond = 100;
+constexpr float kTicksPerAverageLap = 300;  // three laps, however the race ended
+
+constexpr int kAverageRow = 19;
+constexpr std::string_view kAverageLabel = "平均       ";
+constexpr std::string_view kAverageTail = " sec      ";
+constexpr int kTotalRow = 21;
+constexpr std::string_view kTotalLabel = "トータル 　";
+constexpr std::string_view kTotalTail = " sec   ";
+
+constexpr int kRecordRow = 23;
+constexpr int kRecordColumn = 50;
+constexpr std::string_view kRecordLabel = "( Record = ";
+constexpr std::string_view kRecordTail = " sec )";
+
+constexpr int kNewRecordRow = 21;
+constexpr int kNewRecordColumn = 33;
+constexpr std::string_view kNewRecord = "New Record";
+constexpr int kNewRecordColour = 4;
+
+constexpr int kPromptRow = 23;
+constexpr std::string_view kPushAnyKey = "Push any key.        ";
+constexpr int kPromptColour = 2;
+constexpr int kPlainColour = 7;
+
+int slotOf(const GameState& s) {
+  return static_cast<int>(s.playerSlot);
+}
+
+// The driver's best on the chosen course; none on the practice course.
+double* bestTimeOfCourse(GameState& s) {
+  switch (static_cast<int>(s.courseNo)) {
+    case 1:
+      return &s.bestTime1;
+    case 2:
+      return &s.bestTime2;
+    case 3:
+      return &s.bestTime3;
+    default:
+      return nullptr;
   }
+}
+
+// A race abandoned by backing over the line sets no best time: its total is not the time of
+// three laps, and taking it would lose the player's real record.
+bool beatsBest(const Game& game, double best) {
+  return game.raceCompleted && game.state.totalSeconds < best;
+}
+
+void blankResultColumns(ScreenServices& screen) {
+  for (int row = kFirstPanelRow; row <= kLastPanelRow; ++row) {
+    screen.locate(row, kResultColumn);
+    screen.print(kBlankColumns, Ending::kLineEnd);
+  }
+}
+
+void showTime(ScreenServices& screen, int row, std::string_view label, float seconds,
+              std::string_view tail) {
+  screen.locate(row, kResultColumn);
+  screen.print(toShiftJis(label));
+  screen.printField(kTimeField, seconds);
+  screen.print(tail, Ending::kLineEnd);
+}
+
+void readDriverRecord(Game& game) {
+  GameState& s = game.state;
+  game.records.open();
+  const PlayerRecord record = game.records.read(slotOf(s));
+  game.records.close();
+  s.currentName = record.playerName;
+  s.bestTime1 = record.bestTime1;
+  s.bestTime2 = record.bestTime2;
+  s.bestTime3 = record.bestTime3;
+}
+
+void showRecordLine(ScreenServices& screen, double best) {
+  screen.locate(kRecordRow, kRecordColumn);
+  screen.print(kRecordLabel);
+  screen.printField(kTimeField, best);
+  screen.print(kRecordTail, Ending::kLineEnd);
+}
+
+void showNewRecord(ScreenServices& screen) {
+  screen.setTextColour(kNewRecordColour);
+  screen.locate(kNewRecordRow, kNewRecordColumn);
+  screen.print(kNewRecord, Ending::kLineEnd);
+  screen.setTextColour(kPlainColour);
+}
+
+// The prompt is printed after each poll, so at least once even when a key already waits.
+void waitForAnyKey(ScreenServices& screen) {
+  for (;;) {
+    const bool keyCame = !screen.pollKey().empty();
+    screen.setTextColour(kPromptColour);
+    screen.locate(kPromptRow, kResultColumn);
+    screen.print(kPushAnyKey, Ending::kLineEnd);
+    screen.setTextColour(kPlainColour);
+    if (keyCame) return;
+  }
+}
+
+}  // namespace
+
+Outcome showResults(Game& game) {
+  GameState& s = game.state;
+  blankResultColumns(game.screen);
+  showTime(game.screen, kAverageRow, kAverageLabel, s.lapSumTicks / kTicksPerAverageLap,
+           kAverageTail);
+  showTime(game.screen, kTotalRow, kTotalLabel, s.lapSumTicks / kTicksPerSecond, kTotalTail);
+  // The total is kept exactly as the single-precision quotient that is shown.
+  s.totalSeconds = static_cast<double>(s.lapSumTicks / kTicksPerSecond);
+  readDriverRecord(game);
+  if (const double* best = bestTimeOfCourse(s)) {
+    showRecordLine(game.screen, *best);
+    if (beatsBest(game, *best)) showNewRecord(game.screen);
+    saveBestTime(game);
+  }
+  waitForAnyKey(game.screen);
   return Outcome::kRestart;
 }
 
-void saveBestTime(Game& /*game*/) {}
+void saveBestTime(Game& game) {
+  GameState& s = game.state;
+  double* best = bestTimeOfCourse(s);
+  if (best == nullptr) return;
+  if (beatsBest(game, *best)) *best = s.totalSeconds;
+  // Written back on every timed race, changed or not.
+  game.records.open();
+  game.records.write(slotOf(s), PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
+  game.records.close();
+}
 
 }  // namespace lapo

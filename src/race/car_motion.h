@@ -1,0 +1,47 @@
+// The race car on the course: probed steps of 2 pixels in eight headings, crashes, turns and
+// the lap time taken at the start line. The graphics plane is the only map of the course.
+#pragma once
+
+#include <array>
+
+#include "app/game.h"
+
+namespace lapo {
+
+// One heading of the car. Probe and step are relative to (carX, carY) before the step.
+struct Heading {
+  int probeDx, probeDy;
+  int stepDx, stepDy;
+  int afterLeftTurn, afterRightTurn, afterCrash;
+  bool passesRedBar;  // only heading right may drive through the bar beside the start line
+};
+
+// Indexed by Direction, 1 = up, clockwise to 8 = up-left; [0] is unused.
+inline constexpr std::array<Heading, 9> kHeadingTable{{
+    {0, 0, 0, 0, 0, 0, 0, false},
+    {5, -3, 0, -2, 8, 2, 4, false},    // 1 up
+    {13, -3, 2, -2, 1, 3, 5, false},   // 2 up-right
+    {12, 5, 2, 0, 2, 4, 6, true},      // 3 right
+    {13, 13, 2, 2, 3, 5, 7, false},    // 4 down-right
+    {5, 13, 0, 2, 4, 6, 8, false},     // 5 down
+    {-3, 13, -2, 2, 5, 7, 1, false},   // 6 down-left
+    {-3, 5, -2, 0, 6, 8, 2, false},    // 7 left
+    {-3, -3, -2, -2, 7, 1, 3, false},  // 8 up-left
+}};
+
+// The probed step in heading Direction, once a race frame. True when the step ended the race:
+// the fourth crossing of the line, or the count falling to -1.
+bool stepCar(Game& game);
+// Keys "1" and "3": the car turns by 45 degrees and makes one unprobed step in the new heading.
+void turnLeft(Game& game);
+void turnRight(Game& game);
+
+// One unprobed step in heading h, drawing carImage[h] at the new place; the caller has removed
+// the old image.
+void moveCar(Game& game, int heading);
+// The crash, entered with the car image removed: penalty, beep, 135 degrees clockwise, one step.
+void bounceCar(Game& game);
+// The time of the lap just completed, printed beside the crossing count.
+void recordLapTime(Game& game);
+
+}  // namespace lapo
