@@ -1,34 +1,94 @@
-// The roster screens (first cut: the keys only).
+// The player select and registration screens: the title table, their prompts, and the keys
+// that pick a slot or enter a new name.
 #include "roster/roster_screens.h"
+
+#include <optional>
+
+#include "roster/name_entry.h"
+#include "roster/screen_text.h"
 
 namespace lapo {
 
-void drawTitleTable(Game& game) { game.state.slotNo = 10; }
+namespace {
+
+constexpr int kPlainColour = 7;  // the colour every screen leaves set
+constexpr int kQuitColour = 2;
+
+constexpr TextAt kSelectPrompt{21, 5, "Selct player ( 1 - 9 )  or  New name ( 0 ) "};
+constexpr TextAt kQuitHint{23, 5, "Quit ( Q )"};
+constexpr TextAt kCredit{23, 66, "LAPO    2026"};
+
+constexpr TextAt kSlotPrompt{19, 5, "登録  NO = "};
+constexpr int kNameRow = 21;
+constexpr int kNameColumn = 5;
+constexpr std::string_view kNamePrompt = "New name = ";
+constexpr std::string_view kRetryMessage = "再入力してください";
+
+// The slot of a digit key "1" to "9".
+std::optional<int> slotDigit(const std::string& key) {
+  if (key.size() != 1 || key[0] < '1' || key[0] > '9') return std::nullopt;
+  return key[0] - '0';
+}
+
+// Reads lines until one holds a name that the entry rules take; a refused one is told on the
+// line below and the prompt comes again on the line after it.
+std::string readName(ScreenServices& screen) {
+  const std::string prompt = toShiftJis(kNamePrompt);
+  screen.locate(kNameRow, kNameColumn);
+  for (;;) {
+    if (std::optional<std::string> name = takeNameItem(screen.inputLine(prompt))) return *name;
+    screen.print(toShiftJis(kRetryMessage), Ending::kLineEnd);
+  }
+}
+
+}  // namespace
 
 Outcome selectPlayer(Game& game) {
-  game.screen.clearText();
+  ScreenServices& screen = game.screen;
+  GameState& s = game.state;
+  screen.clearText();
+  drawTitleTable(game);
+  game.records.close();
+  printAt(screen, kSelectPrompt);
+  screen.setTextColour(kQuitColour);
+  printAt(screen, kQuitHint);
+  screen.setTextColour(kPlainColour);
+  printAt(screen, kCredit);
   for (;;) {
-    game.state.keyPressed = game.screen.pollKey();
-    const std::string& key = game.state.keyPressed;
-    if (key == "q") return Outcome::kQuit;
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
-      game.state.slotNo = static_cast<float>(key[0] - '0');
+    s.keyPressed = screen.pollKey();
+    if (s.keyPressed == "q") return Outcome::kQuit;
+    if (const std::optional<int> slot = slotDigit(s.keyPressed)) {
+      s.slotNo = static_cast<float>(*slot);
       return Outcome::kPlayerChosen;
     }
-    if (!key.empty()) return Outcome::kRegistration;
+    // "0" asks for registration; so does every other key.
+    if (!s.keyPressed.empty()) return Outcome::kRegistration;
   }
 }
 
 Outcome registerPlayer(Game& game) {
-  game.screen.clearText();
+  ScreenServices& screen = game.screen;
+  GameState& s = game.state;
+  screen.clearText();
+  drawTitleTable(game);
+  printAt(screen, kSlotPrompt);
   for (;;) {
-    game.state.keyPressed = game.screen.pollKey();
-    if (game.state.keyPressed == "q") return Outcome::kQuit;
-    if (game.state.keyPressed.size() == 1 && game.state.keyPressed[0] >= '1' &&
-        game.state.keyPressed[0] <= '9') {
-      return Outcome::kRegistered;
+    s.keyPressed = screen.pollKey();
+    // Quitting leaves the records file open; the end of the program closes it.
+    if (s.keyPressed == "q") return Outcome::kQuit;
+    if (const std::optional<int> slot = slotDigit(s.keyPressed)) {
+      s.slotNo = static_cast<float>(*slot);
+      break;
     }
   }
+  s.currentName = readName(screen);
+  s.bestTime1 = kUnbeatenTime;
+  s.bestTime2 = kUnbeatenTime;
+  s.bestTime3 = kUnbeatenTime;
+  game.records.write(static_cast<int>(s.slotNo),
+                     PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
+  game.records.close();
+  return Outcome::kRegistered;
 }
 
 }  // namespace lapo

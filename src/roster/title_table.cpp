@@ -1,0 +1,49 @@
+// The title table: each player slot's record read in turn and listed on its own row, the name
+// as its stored bytes and the three best times in fixed columns.
+#include "roster/title_table.h"
+
+#include "app/game.h"
+#include "roster/screen_text.h"
+
+namespace lapo {
+
+namespace {
+
+constexpr TextAt kTitleLine{4, 23, "ＬＡＰＯ  ( LAPO201.EXE )  "};
+constexpr TextAt kHeaderLine{5, 5,
+                             "             player               1 ｺｰｽ       2 ｺｰｽ      3 ｺｰｽ "};
+
+// Slot n is listed on row 6 + n: its number, then (from the next print zone, column 15) the
+// name, then the three times from column 35.
+constexpr int kRowAboveFirstSlot = 6;
+constexpr int kSlotColumn = 5;
+constexpr std::string_view kTimeField = "########.##";
+
+void listSlot(Game& game) {
+  GameState& s = game.state;
+  ScreenServices& screen = game.screen;
+  const PlayerRecord record = game.records.read(static_cast<int>(s.slotNo));
+  s.rowName = record.playerName;
+  s.bestTime1 = record.bestTime1;
+  s.bestTime2 = record.bestTime2;
+  s.bestTime3 = record.bestTime3;
+  screen.locate(kRowAboveFirstSlot + static_cast<int>(s.slotNo), kSlotColumn);
+  screen.printNumber(s.slotNo, Ending::kNextZone);
+  screen.print(s.rowName);
+  screen.printField(kTimeField, s.bestTime1);
+  screen.printField(kTimeField, s.bestTime2);
+  screen.printField(kTimeField, s.bestTime3, Ending::kLineEnd);
+}
+
+}  // namespace
+
+void drawTitleTable(Game& game) {
+  game.records.open();
+  printAt(game.screen, kTitleLine);
+  printAt(game.screen, kHeaderLine);
+  for (game.state.slotNo = 1; game.state.slotNo <= kRecordCount; game.state.slotNo += 1) {
+    listSlot(game);
+  }
+}
+
+}  // namespace lapo
