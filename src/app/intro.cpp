@@ -1,8 +1,75 @@
-// The intro (first cut: nothing played yet).
+// The intro: the top wall row appears, the car turns from facing up to facing right, slides
+// across the upper field, pauses and comes back to its start, where the race begins.
 #include "app/intro.h"
+
+#include <cstdint>
+
+#include "app/frame_wait.h"
 
 namespace lapo {
 
-void playIntro(Game& /*game*/) {}
+namespace {
+
+constexpr int kWallTop = 11;
+constexpr int kWallFirstX = 21;  // the block at x 11 is left by the image build
+constexpr int kWallLastX = 611;
+constexpr int kBlockStep = 10;
+
+constexpr int kCarStartX = 31;
+constexpr int kCarStartY = 31;
+constexpr int kSlideLastX = 550;
+constexpr int kCarSize = 15;
+
+constexpr int kFacingRight = 3;
+constexpr int kBuildsLastHeading = 8;
+constexpr int kTurnHeadings[] = {1, 2};  // shown and taken away again before facing right
+
+constexpr std::int64_t kPauseIterations = 15000;  // thirty start-up frame waits, no clock step
+
+void drawTopWall(Game& game) {
+  for (int x = kWallFirstX; x <= kWallLastX; x += kBlockStep) {
+    game.screen.drawImage(x, kWallTop, game.images.blockImage);
+  }
+}
+
+const Image& car(Game& game, int direction) {
+  return game.images.carImage[static_cast<std::size_t>(direction)];
+}
+
+void drawCarAtStart(Game& game, int direction) {
+  game.screen.drawImage(kCarStartX, kCarStartY, car(game, direction));
+}
+
+void turnToFaceRight(Game& game) {
+  for (const int direction : kTurnHeadings) {
+    drawCarAtStart(game, direction);
+    frameWait(game);
+    drawCarAtStart(game, direction);
+  }
+  drawCarAtStart(game, kFacingRight);
+  frameWait(game);
+}
+
+// The fill wipes the car one pixel behind and everything under it; there is no wait, the
+// drawing itself sets the pace.
+void slideRight(Game& game) {
+  const int bottom = kCarStartY + kCarSize - 1;
+  for (int x = kCarStartX; x <= kSlideLastX; ++x) {
+    game.screen.filledBox(x - 1, kCarStartY, x + kCarSize, bottom, 0);
+    game.screen.drawImage(x, kCarStartY, car(game, kFacingRight));
+  }
+}
+
+}  // namespace
+
+void playIntro(Game& game) {
+  drawTopWall(game);
+  drawCarAtStart(game, kBuildsLastHeading);  // removes the last car of the image build
+  turnToFaceRight(game);
+  slideRight(game);
+  game.screen.busyWait(kPauseIterations);
+  game.screen.drawImage(kSlideLastX, kCarStartY, car(game, kFacingRight));
+  drawCarAtStart(game, kFacingRight);
+}
 
 }  // namespace lapo

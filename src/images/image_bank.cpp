@@ -1,10 +1,71 @@
-// The image bank (first cut: nothing plotted yet).
+// The image bank: each picture is plotted pixel by pixel from the image tables onto the visible
+// screen and captured from there, so the player watches the car turn through its headings.
 #include "images/image_bank.h"
 
+#include "app/frame_wait.h"
 #include "app/game.h"
+#include "images/image_tables.h"
 
 namespace lapo {
 
-void buildImageBank(Game& /*game*/) {}
+namespace {
+
+enum class Picture { kObstacleB, kObstacleA, kCar, kBlock };
+
+struct BuildStep {
+  Picture picture;
+  int direction;  // for a car: the heading it points in
+  int firstRow;   // where its numbers start in the image tables
+  int left;
+  int top;
+  int size;  // the plotted and captured square
+};
+
+// The obstacles are plotted where the bottom wall will stand, the cars where the race starts,
+// the block at the top-left corner of the wall. The last car and the block stay on the screen.
+constexpr BuildStep kBuildSteps[] = {
+    {Picture::kObstacleB, 0, 159, 611, 231, 24}, {Picture::kObstacleA, 0, 135, 581, 231, 24},
+    {Picture::kCar, 1, 0, 31, 31, 15},           {Picture::kCar, 2, 15, 31, 31, 15},
+    {Picture::kCar, 3, 30, 31, 31, 15},          {Picture::kCar, 4, 45, 31, 31, 15},
+    {Picture::kCar, 5, 60, 31, 31, 15},          {Picture::kCar, 6, 75, 31, 31, 15},
+    {Picture::kCar, 7, 90, 31, 31, 15},          {Picture::kCar, 8, 105, 31, 31, 15},
+    {Picture::kBlock, 0, 120, 11, 11, 15},
+};
+
+Image& slotOf(ImageBank& bank, const BuildStep& step) {
+  switch (step.picture) {
+    case Picture::kObstacleB:
+      return bank.obstacleB;
+    case Picture::kObstacleA:
+      return bank.obstacleA;
+    case Picture::kCar:
+      return bank.carImage[static_cast<std::size_t>(step.direction)];
+    case Picture::kBlock:
+      break;
+  }
+  return bank.blockImage;
+}
+
+// A plain set of every pixel, zeros included, so nothing of a picture plotted there before
+// remains.
+void plotPicture(ScreenServices& screen, const BuildStep& step) {
+  ImageTableReader tables(step.firstRow);
+  for (int y = step.top; y < step.top + step.size; ++y) {
+    for (int x = step.left; x < step.left + step.size; ++x) screen.setPixel(x, y, tables.next());
+  }
+}
+
+}  // namespace
+
+void buildImageBank(Game& game) {
+  for (const BuildStep& step : kBuildSteps) {
+    plotPicture(game.screen, step);
+    const int right = step.left + step.size - 1;
+    const int bottom = step.top + step.size - 1;
+    slotOf(game.images, step) = game.screen.capture(step.left, step.top, right, bottom);
+    // Each heading stays on the screen for one frame before the next is plotted over it.
+    if (step.picture == Picture::kCar) frameWait(game);
+  }
+}
 
 }  // namespace lapo
