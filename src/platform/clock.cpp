@@ -13,7 +13,7 @@ const ServiceCosts kOldMachineCosts{
     .setPixel = 300 * kMicro,
     .readPixel = 300 * kMicro,
     .lineCall = 500 * kMicro,
-    .linePixel = 8 * kMicro,
+    .linePixel = 2 * kMicro,
     .imageDraw = 4000 * kMicro,
     .capture = 2000 * kMicro,
     .palette = 200 * kMicro,
