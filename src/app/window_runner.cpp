@@ -1,15 +1,66 @@
-// The window (first cut: not yet there).
+// The game in a window: the window host, with a replay in front of it or a recorder around it.
 #include "app/window_runner.h"
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/run_game.h"
+#include "platform/recording_host.h"
+#include "platform/sdl_host.h"
 
 namespace lapo {
 
-int runWindow(const Options& /*options*/) {
-  std::cerr << "lapo: this build has no window yet; run it with --headless --script FILE\n";
-  return kExitFatal;
+namespace {
+
+WindowSettings windowSettings(const Options& options) {
+  return {options.scale, options.fullscreen, options.aspect};
+}
+
+std::unique_ptr<SdlHost> openWindow(const Options& options) {
+  try {
+    return std::make_unique<SdlHost>(windowSettings(options));
+  } catch (const DisplayError& error) {
+    std::cerr << "lapo: " << error.what() << "\n"
+              << "lapo: there seems to be no display; to play without one, run "
+                 "lapo --headless --script FILE\n";
+    return nullptr;
+  }
+}
+
+void sayReplayEnded() {
+  std::cerr << "lapo: the replay has ended; the keyboard has the game now\n";
+}
+
+}  // namespace
+
+int runWindow(const Options& options) {
+  Script replay;
+  if (!options.replayFile.empty()) {
+    try {
+      replay = loadScript(options.replayFile);
+    } catch (const ScriptError& error) {
+      std::cerr << "lapo: " << error.what() << '\n';
+      return kExitUsage;
+    }
+  }
+  const std::unique_ptr<SdlHost> window = openWindow(options);
+  if (!window) return kExitFatal;
+  if (const auto silence = window->silence()) {
+    std::cerr << "lapo: " << *silence << "; the game runs silent\n";
+  }
+  Host* host = window.get();
+  std::optional<ReplayHost> replayer;
+  std::optional<RecordingHost> recorder;
+  try {
+    if (!options.replayFile.empty())
+      host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
+    if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
+    return runGame(*host).status;
+  } catch (const FatalError& error) {
+    std::cerr << "lapo: " << error.what() << '\n';
+    return kExitFatal;
+  }
 }
 
 }  // namespace lapo
