@@ -12,8 +12,8 @@ constexpr std::int64_t kMicro = 1000;
 const ServiceCosts kOldMachineCosts{
     .setPixel = 300 * kMicro,
     .readPixel = 300 * kMicro,
-    .lineCall = 500 * kMicro,
-    .linePixel = 2 * kMicro,
+    .lineCall = 300 * kMicro,
+    .linePixel = 1 * kMicro,
     .imageDraw = 4000 * kMicro,
     .capture = 2000 * kMicro,
     .palette = 200 * kMicro,
