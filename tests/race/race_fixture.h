@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_flow.h"
 #include "platform/charset.h"
 #include "support/fake_host.h"
 #include "support/headless.h"
@@ -125,6 +126,28 @@ class RaceTest : public ::testing::Test {
   WatchingHost host;
   ScreenServices screen{host};
   Game game{screen};
+};
+
+// A game on a FakeHost right after the real start-up: the frame, the image bank with its two
+// capture pictures left at the lower right, and the intro's car at (31, 31).
+class StartedGameTest : public RaceTest {
+ protected:
+  StartedGameTest() { startUp(game); }
+
+  int countOnField(int colour) const {
+    int count = 0;
+    for (int y = 0; y <= 260; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) count += pixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+  }
+  static int countInImage(const Image& image, int colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.at(x, y) == colour ? 1 : 0;
+    }
+    return count;
+  }
 };
 
 }  // namespace lapo::testing
