@@ -111,12 +111,60 @@ TEST(RaceGolden, ThreeLapsRoundThePracticeWallThenAKeyRestarts) {
   EXPECT_TRUE(run.recordsFile().empty());
 }
 
+// One lap of course 1 clockwise round the island from the car just after a crossing: right
+// along the top lane, down the right lane at x 571, left along the bottom lane at y 199 above
+// the obstacle, up the left lane at x 41, and right to the line; 682 frames, 3410 ticks.
+const std::string kTurnsRoundTheIsland =
+    "key:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:259\nkey:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:56\n";
+
+std::string recordBytes(const std::string& name, const unsigned char (&time)[8]) {
+  std::string bytes(128, '\0');
+  bytes.replace(0, 20, name);
+  for (int t = 0; t < 3; ++t) bytes.replace(20 + 8 * t, 8, reinterpret_cast<const char*>(time), 8);
+  return bytes;
+}
+
+TEST(RaceGolden, ThreeLapsOfCourseOneSetANewBest) {
+  ScratchDir dir;
+  const unsigned char thousand[] = {0, 0, 0, 0, 0, 0x40, 0x8F, 0x40};  // a fresh player's times
+  const std::string taro = recordBytes("TARO                ", thousand);
+  std::ofstream(dir.path() / "lapo.dat", std::ios::binary) << taro;
+
+  // 268 frames to the first turn at x 567, the first crossing among them.
+  const auto run = runHeadless("key:1\nkey:1\nkey:s\nidle:268\n" + kTurnsRoundTheIsland +
+                                   "idle:203\n" + kTurnsRoundTheIsland + "idle:203\n" +
+                                   kTurnsRoundTheIsland + "dump:results\nkey:x\nkey:q\n",
+                               dir.path());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+
+  // Lap 1: 747 frames to the step of the second crossing, 746 * 5 + 1 ticks; then 3410 twice.
+  const auto results = run.json("results");
+  EXPECT_EQ(results["state"]["lapSumTicks"], 10551);
+  EXPECT_EQ(results["beeps"], 0);
+  EXPECT_EQ(results["state"]["currentName"], "TARO                ");
+  const auto lines = run.textLines("results");
+  EXPECT_EQ(rowOf(lines, 19), "    平均          35.17 sec      " + std::string(21, ' ') +
+                                  " 1 周  37.31 sec" + std::string(10, ' '));
+  EXPECT_EQ(rowOf(lines, 20), std::string(54, ' ') + " 2 周  34.10 sec" + std::string(10, ' '));
+  EXPECT_EQ(rowOf(lines, 21), "    トータル 　  105.51 sec     New Record" + std::string(12, ' ') +
+                                  " 3 周  34.10 sec" + std::string(10, ' '));
+  EXPECT_EQ(rowOf(lines, 23),
+            std::string(49, ' ') + "( Record =  1000.00 sec )" + std::string(6, ' '));
+  EXPECT_EQ(run.colours("results").substr(static_cast<std::size_t>(20 * 81 + 32), 10),
+            "444.444444");  // "New Record" in green
+
+  // The single-precision 105.51 becomes the best of course 1; the others stay.
+  const unsigned char total[] = {0, 0, 0, 0xe0, 0xa3, 0x60, 0x5a, 0x40};
+  std::string expected = taro;
+  expected.replace(20, 8, reinterpret_cast<const char*>(total), 8);
+  const auto bytes = run.recordsFile();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+}
+
 TEST(RaceGolden, QInTheRaceRestartsWithoutTouchingTheRecords) {
   ScratchDir dir;
-  std::string taro(128, '\0');
-  taro.replace(0, 20, "TARO                ");
   const unsigned char fifty[] = {0, 0, 0, 0, 0, 0, 0x49, 0x40};  // 50.0
-  for (int t = 0; t < 3; ++t) taro.replace(20 + 8 * t, 8, reinterpret_cast<const char*>(fifty), 8);
+  const std::string taro = recordBytes("TARO                ", fifty);
   std::ofstream(dir.path() / "lapo.dat", std::ios::binary) << taro;
 
   const auto run = runHeadless(
