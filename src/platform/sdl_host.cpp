@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/charset.h"
@@ -118,8 +120,27 @@ struct SdlHost::Impl {
   PresentTotals totals;
 };
 
+namespace {
+
+// SDL falls back on drivers that draw into memory when it finds no display; a player would
+// see nothing, so only a run that asks for one by name (SDL_VIDEODRIVER, as tests do) gets it.
+bool drawsNowhere(const char* driver) {
+  for (const std::string_view invisible : {"offscreen", "dummy", "evdev"}) {
+    if (driver != nullptr && driver == invisible) {
+      const char* asked = std::getenv("SDL_VIDEODRIVER");
+      return asked == nullptr || asked != invisible;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 SdlHost::Impl::Impl(const WindowSettings& settings) {
   if (!video.started()) throw DisplayError(sdlFailure("cannot open a window"));
+  if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
+    throw DisplayError("cannot open a window: no display was found");
+  }
   try {
     window.emplace(settings);
   } catch (const FatalError& error) {

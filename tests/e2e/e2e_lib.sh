@@ -1,0 +1,79 @@
+# Shared steps of the end-to-end tests: a scratch directory cleaned up with every process the
+# test started (kept when LAPO_E2E_KEEP is set), bounded waits, and skipping (exit 77) when a
+# tool is missing.
+
+e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/lapo-e2e.XXXXXX")
+e2e_pids=()
+
+e2e_cleanup() {
+  local pid
+  for pid in "${e2e_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${e2e_pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ -n "${LAPO_E2E_KEEP:-}" ]; then
+    echo "kept $e2e_work" >&2
+  else
+    rm -rf "$e2e_work"
+  fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds; fails after SECONDS.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+stopped() { ! kill -0 "$1" 2>/dev/null; }
+
+# await_exit PID SECONDS: waits for the process to end and sets $status to its exit status.
+await_exit() {
+  wait_until "$2" stopped "$1" || fail "the game did not end within $2 s"
+  status=0
+  wait "$1" || status=$?
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_work/display" \
+    >"$e2e_work/xvfb.log" 2>&1 &
+  e2e_pids+=($!)
+  wait_until 15 test -s "$e2e_work/display" || fail "Xvfb did not start: $(cat "$e2e_work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$e2e_work/display")"
+}
+
+# The first tone in a file of signed 16-bit mono samples at 48 kHz, as "SAMPLES SIGN_CHANGES":
+# the run of samples from the first that is not silence to the next silence.
+first_tone() {
+  od -An -v -t d2 -w2 "$1" | awk '
+    { v = $1 + 0 }
+    !started && v != 0 { started = 1 }
+    started && v == 0 { exit }
+    started { if (n > 0 && (v < 0) != (last < 0)) changes++; last = v; n++ }
+    END { print n + 0, changes + 0 }'
+}

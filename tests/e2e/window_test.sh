@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: the player-select screen shows exactly what the
+# headless runner draws; keys typed into the window register a player and quit with exit
+# status 0; the session's recording replays headless to the same screen and the same end.
+set -euo pipefail
+lapo=$1
+. "$(dirname "$0")/e2e_lib.sh"
+need_tools Xvfb xdotool import compare
+
+start_xvfb
+mkdir "$e2e_work/reference" "$e2e_work/play" "$e2e_work/replay"
+
+# What the headless runner shows when the player-select screen first polls.
+printf 'dump:select\nkey:q\n' >"$e2e_work/reference/input.script"
+(cd "$e2e_work/reference" && "$lapo" --headless --script input.script --dump-dir .) ||
+  fail "the headless reference run failed"
+
+(cd "$e2e_work/play" &&
+  SDL_AUDIODRIVER=dummy exec "$lapo" --scale 1 --record "$e2e_work/session.script" \
+    2>"$e2e_work/window.err") &
+game=$!
+e2e_pids+=("$game")
+
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
+
+shot() { import -window "$window" "$1" 2>/dev/null; }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+shows() {
+  shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"
+}
+# The screen has stopped changing: three pictures in a row, 0.3 s apart, are the same.
+settled() {
+  shot "$e2e_work/settle1.png" && sleep 0.3 && shot "$e2e_work/settle2.png" &&
+    same_picture "$e2e_work/settle1.png" "$e2e_work/settle2.png" && sleep 0.3 &&
+    shot "$e2e_work/settle3.png" && same_picture "$e2e_work/settle2.png" "$e2e_work/settle3.png"
+}
+
+wait_until 60 shows "$e2e_work/reference/select.png" ||
+  fail "the window never showed the headless player-select screen ($(compare -metric AE \
+    "$e2e_work/shot.png" "$e2e_work/reference/select.png" null: 2>&1) pixels differ)"
+
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+press() { timeout 10 xdotool key --delay 120 "$@"; }
+press 0                                   # New name: the registration screen
+wait_until 30 settled || fail "the registration screen did not settle"
+press 2                                   # slot 2, then the name
+wait_until 30 settled || fail "the name entry did not settle"
+timeout 10 xdotool type --delay 120 "Aya"
+press Return
+wait_until 30 settled || fail "the player-select screen did not come back"
+cp "$e2e_work/settle3.png" "$e2e_work/before_quit.png"
+press q
+
+await_exit "$game" 15
+[ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$e2e_work/window.err")"
+[ "$(dd if="$e2e_work/play/lapo.dat" bs=1 skip=128 count=3 2>/dev/null)" = "Aya" ] ||
+  fail "record 2 of lapo.dat does not hold the new player Aya"
+
+# The recording, with a dump just before the key that quit, replayed headless.
+awk '{ lines[NR] = $0; if ($0 == "key:q") last = NR }
+     END { for (i = 1; i <= NR; i++) { if (i == last) print "dump:before_quit"; print lines[i] } }' \
+  "$e2e_work/session.script" >"$e2e_work/replay/input.script"
+(cd "$e2e_work/replay" && "$lapo" --headless --script input.script --dump-dir .) ||
+  fail "the headless replay of the recording failed"
+same_picture "$e2e_work/before_quit.png" "$e2e_work/replay/before_quit.png" ||
+  fail "the replay's screen before the quit differs from the window's"
+cmp -s "$e2e_work/play/lapo.dat" "$e2e_work/replay/lapo.dat" ||
+  fail "the replay's records file differs from the window's"
+end_line=$(grep '^# end of the session: ' "$e2e_work/session.script") ||
+  fail "the recording has no end line"
+polls=$(grep -o '"polls":[0-9]*' "$e2e_work/replay/end.json" | cut -d: -f2)
+micros=$(grep -o '"modelMicros":[0-9.e+]*' "$e2e_work/replay/end.json" | cut -d: -f2)
+[ "$end_line" = "# end of the session: polls $polls, modelMicros $micros" ] ||
+  fail "the replay ended at polls $polls, modelMicros $micros; the window at: $end_line"
+echo "PASS"
