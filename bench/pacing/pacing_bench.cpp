@@ -1,0 +1,206 @@
+// Measures the window's pacing for real: the game runs in a window (on a desktop or under
+// Xvfb) with a driver at the keyboard; it reports, for each gear, race-clock seconds per wall
+// second, the CPU share while a menu waits and while the race runs, and the cost of a present.
+//
+// usage: lapo_pacing [SECONDS]   (seconds of each measurement, 8 by default)
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/game_flow.h"
+#include "platform/sdl_host.h"
+
+namespace lapo {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One moment of the run: what the real world and the game show.
+struct Reading {
+  WallClock::time_point wall;
+  double cpu = 0;
+  double model = 0;  // seconds of modelled time
+  float clockTicks = 0;
+  std::int64_t beeps = 0;
+};
+
+struct Phase {
+  std::string name;
+  std::string gearKey;  // empty: the player-select screen, waiting
+};
+
+struct Result {
+  std::string name;
+  double wall = 0;
+  double cpuShare = 0;
+  double clockPerWall = 0;   // race-clock seconds per wall second, crash penalties left out
+  double clockPerModel = 0;  // the same per modelled second
+  double wallPerModel = 0;   // how closely real time follows modelled time
+  std::int64_t crashes = 0;
+};
+
+// Sits at the keyboard: walks the menus to the practice course and drives through the phases,
+// reading the world before and after each.
+class Driver : public Host {
+ public:
+  Driver(SdlHost& window, double seconds) : window_(window), seconds_(seconds) {}
+  void attach(const Game& game) { game_ = &game; }
+
+  void displayFrame(const Machine& machine) override { window_.displayFrame(machine); }
+  void beep() override { window_.beep(); }
+  void discardTypedKeys() override { window_.discardTypedKeys(); }
+
+  std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override {
+    window_.nextKey(mode, machine);  // keeps the window's own keys flowing, and its quit
+    if (next_ >= kPhases.size()) return "q";
+    switch (game_->current) {
+      case Screen::kSelect:
+        return onSelect(machine);
+      case Screen::kCourse:
+        return "4";
+      case Screen::kDrive:
+        return "s";
+      case Screen::kRace:
+        return onRace(machine);
+      case Screen::kResults:
+        measuring_ = false;  // the race ended under the measurement: take it again
+        return "x";
+      default:
+        return std::nullopt;
+    }
+  }
+
+  const std::vector<Result>& results() const { return results_; }
+
+ private:
+  static inline const std::vector<Phase> kPhases = {
+      {"menu waiting", ""},   {"race in Low (s)", "s"}, {"race in 2 (d)", "d"},
+      {"race in 3 (f)", "f"}, {"race in Top (g)", "g"},
+  };
+
+  Reading read(const Machine& machine) const {
+    return {WallClock::now(), cpuSeconds(), static_cast<double>(machine.clock.nanos()) / 1e9,
+            game_->state.clockTicks, machine.beeps};
+  }
+
+  std::optional<std::string> onSelect(const Machine& machine) {
+    if (!kPhases[next_].gearKey.empty()) return "1";
+    return measure(machine) ? std::optional<std::string>("1") : std::nullopt;
+  }
+
+  std::optional<std::string> onRace(const Machine& machine) {
+    const Phase& phase = kPhases[next_];
+    if (phase.gearKey.empty()) return std::nullopt;
+    if (!measuring_) {
+      measuring_ = true;
+      from_ = read(machine);
+      return phase.gearKey;
+    }
+    measure(machine);
+    return std::nullopt;
+  }
+
+  // True when the phase's time is over and its figures are taken.
+  bool measure(const Machine& machine) {
+    if (!measuring_) {
+      measuring_ = true;
+      from_ = read(machine);
+      return false;
+    }
+    const Reading to = read(machine);
+    const double wall = std::chrono::duration<double>(to.wall - from_.wall).count();
+    if (wall < seconds_) return false;
+    Result result{kPhases[next_].name, wall, (to.cpu - from_.cpu) / wall};
+    result.crashes = to.beeps - from_.beeps;
+    const double clock = (static_cast<double>(to.clockTicks - from_.clockTicks) -
+                          200.0 * static_cast<double>(result.crashes)) /
+                         100;
+    const double model = to.model - from_.model;
+    result.clockPerWall = clock / wall;
+    result.clockPerModel = clock / model;
+    result.wallPerModel = wall / model;
+    results_.push_back(result);
+    measuring_ = false;
+    ++next_;
+    return true;
+  }
+
+  SdlHost& window_;
+  double seconds_;
+  const Game* game_ = nullptr;
+  std::size_t next_ = 0;
+  bool measuring_ = false;
+  Reading from_;
+  std::vector<Result> results_;
+};
+
+void report(const std::vector<Result>& results, const SdlHost& window) {
+  std::printf("%-18s %7s %8s %11s %12s %11s %8s\n", "phase", "wall s", "CPU %", "clock/wall",
+              "clock/model", "wall/model", "crashes");
+  for (const Result& r : results) {
+    const bool race = r.name.rfind("race", 0) == 0;
+    std::printf("%-18s %7.2f %8.2f", r.name.c_str(), r.wall, 100 * r.cpuShare);
+    if (race) {
+      std::printf(" %11.3f %12.3f %11.3f %8lld\n", r.clockPerWall, r.clockPerModel, r.wallPerModel,
+                  static_cast<long long>(r.crashes));
+    } else {
+      std::printf(" %11s %12s %11.3f %8s\n", "-", "-", r.wallPerModel, "-");
+    }
+  }
+  const auto totals = window.presentTotals();
+  if (totals.presents > 0) {
+    std::printf("presents: %lld, %.3f ms each (compose, upload, draw, present)\n",
+                static_cast<long long>(totals.presents),
+                static_cast<double>(totals.nanos) / static_cast<double>(totals.presents) / 1e6);
+  }
+}
+
+int run(double seconds) {
+  const auto scratch = std::filesystem::temp_directory_path() / "lapo-pacing";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  std::filesystem::remove("lapo.dat");
+  SdlHost window(WindowSettings{1, false, false});
+  Driver driver(window, seconds);
+  ScreenServices screen(driver);
+  Game game(screen);
+  driver.attach(game);
+  try {
+    startGame(game);
+  } catch (const ProgramExit&) {
+  } catch (const QuitRequest&) {
+    std::cerr << "lapo_pacing: stopped before the end\n";
+  }
+  report(driver.results(), window);
+  return driver.results().size() == 5 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace lapo
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 8.0;
+  try {
+    return lapo::run(seconds > 0 ? seconds : 8.0);
+  } catch (const std::exception& failure) {
+    std::cerr << "lapo_pacing: " << failure.what() << '\n';
+    return 1;
+  }
+}
