@@ -30,9 +30,11 @@ void showFatal(ScreenServices& screen, const std::string& message) {
 
 }  // namespace
 
-RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd) {
+RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
+                  const std::function<void(Game&)>& setUp) {
   ScreenServices screen(host);
   Game game(screen);
+  if (setUp) setUp(game);
   screen.machine().describeProgram = [&game] { return describeGame(game); };
   RunResult result;
   try {

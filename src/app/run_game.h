@@ -8,6 +8,8 @@
 
 namespace lapo {
 
+struct Game;
+
 inline constexpr int kExitFatal = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptEnd = 4;
@@ -19,7 +21,9 @@ struct RunResult {
 
 // Plays the game on `host` (in the current directory, where "lapo.dat" lives) until it ends.
 // `onEnd` (may be empty) is called with the machine as the game left it, before the host's
-// last frame: the headless runner writes its `end` dump there.
-RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd = {});
+// last frame: the headless runner writes its `end` dump there. `setUp` (may be empty) sees the
+// game before it starts: tests put their failing system calls under its records file there.
+RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd = {},
+                  const std::function<void(Game&)>& setUp = {});
 
 }  // namespace lapo
