@@ -1,0 +1,177 @@
+// The soak: one process plays game after game (a registration, three laps of course 1, the
+// results, the restart) and must end with every record whole, nothing leaked and its memory
+// where it stood after the first ten games. The suite plays 50 games; scripts/soak.sh plays
+// 1,000 under AddressSanitizer (LAPO_SOAK_GAMES).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hardening/game_run.h"
+#include "hardening/resident_memory.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAPO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LAPO_ADDRESS_SANITIZER 1
+#endif
+#ifdef LAPO_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+// The allocator's count of live bytes; gcc ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace lapo::testing {
+namespace {
+
+constexpr int kDefaultGames = 50;
+constexpr int kSettledAfterGames = 10;
+constexpr std::int64_t kAllowedGrowthBytes = 1024 * 1024;
+
+int soakGames() {
+  const char* asked = std::getenv("LAPO_SOAK_GAMES");
+  const int games = asked != nullptr ? std::atoi(asked) : kDefaultGames;
+  return games > kSettledAfterGames ? games : kDefaultGames;
+}
+
+// Registration is entered with "R", a key no other screen of the soak uses, so the host can
+// tell where each game begins.
+constexpr char kRegisterKey[] = "R";
+
+// One lap of course 1 round the island from just after a crossing, without a crash; three of
+// them from the start make a total of 10551 ticks.
+const std::string kLapOfCourseOne =
+    "key:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:259\nkey:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:56\n";
+
+int slotOfGame(int game) {
+  return game % 9 + 1;
+}
+std::string nameOfGame(int game) {
+  return "SOAK" + std::to_string(game);
+}
+
+std::string gameScript(int game) {
+  const std::string slot = std::to_string(slotOfGame(game));
+  return std::string("key:") + kRegisterKey + "\nkey:" + slot + "\nline:" + nameOfGame(game) +
+         "\nkey:" + slot + "\nkey:1\nkey:s\nidle:268\n" + kLapOfCourseOne + "idle:203\n" +
+         kLapOfCourseOne + "idle:203\n" + kLapOfCourseOne + "key:x\n";
+}
+
+// The heap the game holds: AddressSanitizer's count of live bytes, without its quarantine of
+// freed blocks; 0 without the sanitizer.
+std::int64_t liveHeapBytes() {
+#ifdef LAPO_ADDRESS_SANITIZER
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  return 0;
+#endif
+}
+
+// Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB, which shows as
+// resident memory; only with a small one (ASAN_OPTIONS=quarantine_size_mb=N, as soak.sh runs)
+// does the resident memory measure the game.
+bool residentMeasuresTheGame() {
+#ifdef LAPO_ADDRESS_SANITIZER
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return options != nullptr && std::strstr(options, "quarantine_size_mb=") != nullptr;
+#else
+  return true;
+#endif
+}
+
+struct Memory {
+  std::int64_t resident = 0;
+  std::int64_t heap = 0;
+};
+
+Memory memoryNow() {
+  return {residentBytes(), liveHeapBytes()};
+}
+
+// The script host, watched: the memory as game 11 begins and as the last "q" is served.
+class SoakHost : public Host {
+ public:
+  explicit SoakHost(Script script) : inner_(std::move(script), std::filesystem::current_path()) {}
+
+  void displayFrame(const Machine& machine) override { inner_.displayFrame(machine); }
+  void beep() override { inner_.beep(); }
+  void discardTypedKeys() override { inner_.discardTypedKeys(); }
+  void finish(const Machine& machine) override { inner_.finish(machine); }
+  std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override {
+    std::optional<std::string> key = inner_.nextKey(mode, machine);
+    if (key == kRegisterKey && ++gamesBegun == kSettledAfterGames + 1) settled = memoryNow();
+    if (key == "q") last = memoryNow();
+    return key;
+  }
+
+  int gamesBegun = 0;
+  Memory settled;
+  Memory last;
+
+ private:
+  ScriptHost inner_;
+};
+
+double timeAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  double value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);  // the file is little-endian, as we are
+  return value;
+}
+
+TEST(Soak, GameAfterGameKeepsEveryRecordWholeAndMemorySteady) {
+  const int games = soakGames();
+  std::string text;
+  for (int game = 0; game < games; ++game) text += gameScript(game);
+  text += "key:q\n";
+
+  InScratchWorkingDir dir;
+  SoakHost host(parseScript(text));
+  const RunResult result = runGame(host);
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(host.gamesBegun, games);
+
+  // Each slot holds the last player registered in it, with the race's total on course 1.
+  const std::optional<std::vector<std::uint8_t>> bytes = recordsOnDisk();
+  ASSERT_TRUE(bytes.has_value());
+  ASSERT_EQ(bytes->size(), 9U * 128U);
+  const double total = static_cast<double>(10551.0F / 100.0F);  // single, as the race works
+  for (int game = games - 9; game < games; ++game) {
+    const std::size_t at = static_cast<std::size_t>(slotOfGame(game) - 1) * 128;
+    const std::string name(reinterpret_cast<const char*>(bytes->data() + at), 20);
+    EXPECT_EQ(name, (nameOfGame(game) + std::string(20, ' ')).substr(0, 20));
+    EXPECT_EQ(timeAt(*bytes, at + 20), total) << "slot " << slotOfGame(game);
+    EXPECT_EQ(timeAt(*bytes, at + 28), 1000.0);
+    EXPECT_EQ(timeAt(*bytes, at + 36), 1000.0);
+  }
+
+  std::cout << "soak: " << games << " games; resident after game " << kSettledAfterGames << ": "
+            << host.settled.resident / 1024 << " kB, after game " << games << ": "
+            << host.last.resident / 1024 << " kB";
+#ifdef LAPO_ADDRESS_SANITIZER
+  std::cout << "; live heap " << host.settled.heap / 1024 << " kB, then " << host.last.heap / 1024
+            << " kB";
+#endif
+  std::cout << '\n';
+  ASSERT_GT(host.settled.resident, 0);
+  if (residentMeasuresTheGame()) {
+    EXPECT_LE(host.last.resident - host.settled.resident, kAllowedGrowthBytes)
+        << "the resident memory grew";
+  }
+  EXPECT_LE(host.last.heap - host.settled.heap, kAllowedGrowthBytes) << "the heap grew";
+#ifdef LAPO_ADDRESS_SANITIZER
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked";
+#endif
+}
+
+}  // namespace
+}  // namespace lapo::testing
