@@ -1,6 +1,8 @@
 // Measures the window's pacing for real: the game runs in a window (on a desktop or under
 // Xvfb) with a driver at the keyboard; it reports, for each gear, race-clock seconds per wall
-// second, the CPU share while a menu waits and while the race runs, and the cost of a present.
+// second (crash penalties left out), the CPU share while a menu waits and while the race runs,
+// and the cost of a present. The run-up to the first crossing, before the crossing count is
+// printed every frame, is measured on its own.
 //
 // usage: lapo_pacing [SECONDS]   (seconds of each measurement, 8 by default)
 
@@ -42,8 +44,14 @@ struct Reading {
 };
 
 struct Phase {
+  enum class Kind {
+    kMenu,   // the player-select screen, waiting for a key
+    kRunUp,  // the race from its start to the first crossing, in the start gear
+    kGear,   // the race in one gear, for the measuring time
+  };
+  Kind kind;
   std::string name;
-  std::string gearKey;  // empty: the player-select screen, waiting
+  std::string gearKey;
 };
 
 struct Result {
@@ -90,9 +98,11 @@ class Driver : public Host {
   const std::vector<Result>& results() const { return results_; }
 
  private:
+  using Kind = Phase::Kind;
   static inline const std::vector<Phase> kPhases = {
-      {"menu waiting", ""},   {"race in Low (s)", "s"}, {"race in 2 (d)", "d"},
-      {"race in 3 (f)", "f"}, {"race in Top (g)", "g"},
+      {Kind::kMenu, "menu waiting", ""},     {Kind::kRunUp, "race run-up", ""},
+      {Kind::kGear, "race in Low (s)", "s"}, {Kind::kGear, "race in 2 (d)", "d"},
+      {Kind::kGear, "race in 3 (f)", "f"},   {Kind::kGear, "race in Top (g)", "g"},
   };
 
   Reading read(const Machine& machine) const {
@@ -101,32 +111,42 @@ class Driver : public Host {
   }
 
   std::optional<std::string> onSelect(const Machine& machine) {
-    if (!kPhases[next_].gearKey.empty()) return "1";
-    return measure(machine) ? std::optional<std::string>("1") : std::nullopt;
+    if (kPhases[next_].kind != Kind::kMenu) return "1";
+    if (!measuring_) return begin(machine);
+    const Reading to = read(machine);
+    if (secondsSince(to) < seconds_) return std::nullopt;
+    end(to);
+    return "1";
   }
 
   std::optional<std::string> onRace(const Machine& machine) {
     const Phase& phase = kPhases[next_];
-    if (phase.gearKey.empty()) return std::nullopt;
+    if (phase.kind == Kind::kMenu) return std::nullopt;
     if (!measuring_) {
-      measuring_ = true;
-      from_ = read(machine);
-      return phase.gearKey;
+      // The run-up is measured only from the race's very start.
+      if (phase.kind == Kind::kRunUp && game_->state.lineCrossings != 0) return "q";
+      begin(machine);
+      return phase.gearKey.empty() ? std::nullopt : std::optional<std::string>(phase.gearKey);
     }
-    measure(machine);
+    const Reading to = read(machine);
+    const bool over =
+        phase.kind == Kind::kRunUp ? game_->state.lineCrossings != 0 : secondsSince(to) >= seconds_;
+    if (over) end(to);
     return std::nullopt;
   }
 
-  // True when the phase's time is over and its figures are taken.
-  bool measure(const Machine& machine) {
-    if (!measuring_) {
-      measuring_ = true;
-      from_ = read(machine);
-      return false;
-    }
-    const Reading to = read(machine);
-    const double wall = std::chrono::duration<double>(to.wall - from_.wall).count();
-    if (wall < seconds_) return false;
+  std::optional<std::string> begin(const Machine& machine) {
+    measuring_ = true;
+    from_ = read(machine);
+    return std::nullopt;
+  }
+
+  double secondsSince(const Reading& to) const {
+    return std::chrono::duration<double>(to.wall - from_.wall).count();
+  }
+
+  void end(const Reading& to) {
+    const double wall = secondsSince(to);
     Result result{kPhases[next_].name, wall, (to.cpu - from_.cpu) / wall};
     result.crashes = to.beeps - from_.beeps;
     const double clock = (static_cast<double>(to.clockTicks - from_.clockTicks) -
@@ -139,7 +159,6 @@ class Driver : public Host {
     results_.push_back(result);
     measuring_ = false;
     ++next_;
-    return true;
   }
 
   SdlHost& window_;
@@ -189,7 +208,7 @@ int run(double seconds) {
     std::cerr << "lapo_pacing: stopped before the end\n";
   }
   report(driver.results(), window);
-  return driver.results().size() == 5 ? 0 : 1;
+  return driver.results().size() == 6 ? 0 : 1;
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ struct SdlHost::Impl {
   void pumpEvents();
   void handle(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
-  void switchMode(InputMode wanted);
+  void switchMode(InputMode wanted, const TextLayer& text);
+  void placeInputMethod(const TextLayer& text);
   void presentIfChanged(const Machine& machine);
   void checkQuit() const {
     if (quitAsked || quitSignalled()) throw QuitRequest{};
@@ -204,16 +205,27 @@ void SdlHost::Impl::handleKey(const SDL_KeyboardEvent& key) {
 
 // In the menus and the race no input method may hold keys back, so text input is off; the
 // name entry turns it on to take whatever characters the system's input method produces.
-void SdlHost::Impl::switchMode(InputMode wanted) {
+void SdlHost::Impl::switchMode(InputMode wanted, const TextLayer& text) {
   if (wanted == mode) return;
   mode = wanted;
   if (mode == InputMode::kLine) {
     textInput.emplace();
+    placeInputMethod(text);
     return;
   }
   textInput.reset();
   if (!composition.empty()) mustShow = true;
   composition.clear();
+}
+
+// The input method's own window opens at the text cursor, where the line is typed.
+void SdlHost::Impl::placeInputMethod(const TextLayer& text) {
+  const PictureRect picture = window->pictureInWindow();
+  SDL_Rect cursor{picture.x + (text.column() - 1) * kCellWidth * picture.width / kScreenWidth,
+                  picture.y + (text.row() - 1) * kCellHeight * picture.height / kScreenHeight,
+                  kCellWidth * picture.width / kScreenWidth,
+                  kCellHeight * picture.height / kScreenHeight};
+  SDL_SetTextInputRect(&cursor);
 }
 
 void SdlHost::Impl::presentIfChanged(const Machine& machine) {
@@ -252,7 +264,7 @@ void SdlHost::displayFrame(const Machine& machine) {
 std::optional<std::string> SdlHost::nextKey(InputMode mode, const Machine& machine) {
   Impl& host = *impl_;
   host.checkQuit();
-  host.switchMode(mode);
+  host.switchMode(mode, machine.text);
   if (mode == InputMode::kPoll) return host.keys.pop();
   // The line input waits: the screen is kept up to date and the program sleeps until a key
   // comes. Modelled time stands still meanwhile, so the pacer starts afresh afterwards.

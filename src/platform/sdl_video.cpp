@@ -1,6 +1,8 @@
 // Opening the window and presenting the composed screen in it.
 #include "platform/sdl_video.h"
 
+#include <string_view>
+
 #include "platform/host.h"
 
 namespace lapo {
@@ -13,6 +15,27 @@ constexpr int kDesktopMargin = 48;
 
 void setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
   SDL_SetTextureScaleMode(texture, mode);
+}
+
+// OpenGL drawn by the processor (llvmpipe and its kin, as on virtual machines, remote
+// displays and Xvfb) costs several times what SDL's own software renderer does.
+bool openGlOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view glRenderer(reinterpret_cast<const char*>(name));
+  for (const std::string_view software :
+       {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (glRenderer.find(software) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 SDL_Rect toSdl(const PictureRect& rect) {
@@ -31,6 +54,16 @@ int scaleFor(const WindowSettings& settings) {
 SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
   makeWindow(settings);
   makeRenderer();
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && openGlOnTheProcessor(renderer_.get())) {
+    // A fresh window, drawn by SDL's software renderer straight into the window's memory.
+    screen_.reset();
+    renderer_.reset();
+    window_.reset();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    makeWindow(settings);
+    makeRenderer();
+  }
 }
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {

@@ -126,12 +126,22 @@ TEST_F(SdlHostTest, TypedAheadKeysCanBeDiscarded) {
   EXPECT_EQ(poll(), std::nullopt);
 }
 
-TEST_F(SdlHostTest, ClosingTheWindowIsAQuitRequestAtTheNextFrame) {
+TEST_F(SdlHostTest, TheEndOfTheSessionIsAQuitRequestAtTheNextFrame) {
   SDL_Event event{};
   event.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&event), 1);
   EXPECT_THROW(frame(), QuitRequest);
   EXPECT_THROW(poll(), QuitRequest);
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowIsAQuitRequestEvenWhileALineIsTyped) {
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(lineKey(), "\r");
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  EXPECT_THROW(lineKey(), QuitRequest);
 }
 
 TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
