@@ -17,26 +17,11 @@
 #include "hardening/game_run.h"
 #include "hardening/resident_memory.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LAPO_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LAPO_ADDRESS_SANITIZER 1
-#endif
-#ifdef LAPO_ADDRESS_SANITIZER
-#include <sanitizer/lsan_interface.h>
-// The allocator's count of live bytes; gcc ships no header that declares it.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace lapo::testing {
 namespace {
 
 constexpr int kDefaultGames = 50;
 constexpr int kSettledAfterGames = 10;
-constexpr std::int64_t kAllowedGrowthBytes = 1024 * 1024;
 
 int soakGames() {
   const char* asked = std::getenv("LAPO_SOAK_GAMES");
@@ -65,37 +50,6 @@ std::string gameScript(int game) {
   return std::string("key:") + kRegisterKey + "\nkey:" + slot + "\nline:" + nameOfGame(game) +
          "\nkey:" + slot + "\nkey:1\nkey:s\nidle:268\n" + kLapOfCourseOne + "idle:203\n" +
          kLapOfCourseOne + "idle:203\n" + kLapOfCourseOne + "key:x\n";
-}
-
-// The heap the game holds: AddressSanitizer's count of live bytes, without its quarantine of
-// freed blocks; 0 without the sanitizer.
-std::int64_t liveHeapBytes() {
-#ifdef LAPO_ADDRESS_SANITIZER
-  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-  return 0;
-#endif
-}
-
-// Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB, which shows as
-// resident memory; only with a small one (ASAN_OPTIONS=quarantine_size_mb=N, as soak.sh runs)
-// does the resident memory measure the game.
-bool residentMeasuresTheGame() {
-#ifdef LAPO_ADDRESS_SANITIZER
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return options != nullptr && std::strstr(options, "quarantine_size_mb=") != nullptr;
-#else
-  return true;
-#endif
-}
-
-struct Memory {
-  std::int64_t resident = 0;
-  std::int64_t heap = 0;
-};
-
-Memory memoryNow() {
-  return {residentBytes(), liveHeapBytes()};
 }
 
 // The script host, watched: the memory as game 11 begins and as the last "q" is served.
@@ -168,9 +122,7 @@ TEST(Soak, GameAfterGameKeepsEveryRecordWholeAndMemorySteady) {
         << "the resident memory grew";
   }
   EXPECT_LE(host.last.heap - host.settled.heap, kAllowedGrowthBytes) << "the heap grew";
-#ifdef LAPO_ADDRESS_SANITIZER
-  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked";
-#endif
+  EXPECT_TRUE(noLeaks());
 }
 
 }  // namespace
