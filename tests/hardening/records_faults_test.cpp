@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hardening/game_run.h"
+#include "hardening/game_scripts.h"
 #include "roster/file_calls.h"
 #include "roster/records_file.h"
 
@@ -89,10 +90,6 @@ FileCalls injectingCalls(const std::shared_ptr<Injector>& injector) {
   return calls;
 }
 
-// One lap of course 1 round the island, from just after a crossing, without a crash.
-const std::string kLapOfCourseOne =
-    "key:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:259\nkey:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:56\n";
-
 struct Scenario {
   const char* name;
   std::optional<std::string> file;  // the records file before the game, or none
@@ -113,10 +110,7 @@ std::vector<Scenario> scenarios() {
       {"Registration", taro, "key:x\nkey:5\nline:JIRO\nkey:q\n", true},
       // Three laps of course 1 for TARO: the results read his record, then write the new best;
       // a key restarts, and "q" quits from the player select.
-      {"RaceResults", taro,
-       "key:1\nkey:1\nkey:s\nidle:268\n" + kLapOfCourseOne + "idle:203\n" + kLapOfCourseOne +
-           "idle:203\n" + kLapOfCourseOne + "key:x\nkey:q\n",
-       true},
+      {"RaceResults", taro, raceOfCourseOne(1) + "key:q\n", true},
   };
 }
 

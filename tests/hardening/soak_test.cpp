@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hardening/game_run.h"
+#include "hardening/game_scripts.h"
 #include "hardening/resident_memory.h"
 
 namespace lapo::testing {
@@ -33,11 +34,6 @@ int soakGames() {
 // tell where each game begins.
 constexpr char kRegisterKey[] = "R";
 
-// One lap of course 1 round the island from just after a crossing, without a crash; three of
-// them from the start make a total of 10551 ticks.
-const std::string kLapOfCourseOne =
-    "key:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:259\nkey:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:56\n";
-
 int slotOfGame(int game) {
   return game % 9 + 1;
 }
@@ -48,8 +44,7 @@ std::string nameOfGame(int game) {
 std::string gameScript(int game) {
   const std::string slot = std::to_string(slotOfGame(game));
   return std::string("key:") + kRegisterKey + "\nkey:" + slot + "\nline:" + nameOfGame(game) +
-         "\nkey:" + slot + "\nkey:1\nkey:s\nidle:268\n" + kLapOfCourseOne + "idle:203\n" +
-         kLapOfCourseOne + "idle:203\n" + kLapOfCourseOne + "key:x\n";
+         "\n" + raceOfCourseOne(slotOfGame(game));
 }
 
 // The script host, watched: the memory as game 11 begins and as the last "q" is served.
@@ -98,12 +93,11 @@ TEST(Soak, GameAfterGameKeepsEveryRecordWholeAndMemorySteady) {
   const std::optional<std::vector<std::uint8_t>> bytes = recordsOnDisk();
   ASSERT_TRUE(bytes.has_value());
   ASSERT_EQ(bytes->size(), 9U * 128U);
-  const double total = static_cast<double>(10551.0F / 100.0F);  // single, as the race works
   for (int game = games - 9; game < games; ++game) {
     const std::size_t at = static_cast<std::size_t>(slotOfGame(game) - 1) * 128;
     const std::string name(reinterpret_cast<const char*>(bytes->data() + at), 20);
     EXPECT_EQ(name, (nameOfGame(game) + std::string(20, ' ')).substr(0, 20));
-    EXPECT_EQ(timeAt(*bytes, at + 20), total) << "slot " << slotOfGame(game);
+    EXPECT_EQ(timeAt(*bytes, at + 20), kCourseOneTotal) << "slot " << slotOfGame(game);
     EXPECT_EQ(timeAt(*bytes, at + 28), 1000.0);
     EXPECT_EQ(timeAt(*bytes, at + 36), 1000.0);
   }
