@@ -14,6 +14,16 @@ inline std::string sdlFailure(const std::string& what) {
   return what + ": " + SDL_GetError();
 }
 
+// SDL as a whole: shut down last, which also ends what SDL started on its own (the session
+// bus it asks about input methods and the screen saver).
+class SdlLibrary {
+ public:
+  SdlLibrary() = default;
+  ~SdlLibrary() { SDL_Quit(); }
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
 // One initialised SDL subsystem (video, audio); an owner that failed to start holds nothing.
 class SdlSubsystem {
  public:

@@ -106,6 +106,7 @@ struct SdlHost::Impl {
     if (quitAsked || quitSignalled()) throw QuitRequest{};
   }
 
+  SdlLibrary library;
   SdlSubsystem video{SDL_INIT_VIDEO};
   std::optional<SdlVideo> window;
   SdlBeeper beeper;

@@ -64,11 +64,13 @@ SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
     makeWindow(settings);
     makeRenderer();
   }
+  SDL_ShowWindow(window_.get());
 }
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
   const int scale = scaleFor(settings);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its renderer is settled, so that nobody sees a window that is replaced.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  pictureWidth(aspect_) * scale, pictureHeight(aspect_) * scale,

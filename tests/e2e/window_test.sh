@@ -15,8 +15,10 @@ printf 'dump:select\nkey:q\n' >"$e2e_work/reference/input.script"
 (cd "$e2e_work/reference" && "$lapo" --headless --script input.script --dump-dir .) ||
   fail "the headless reference run failed"
 
+# The X11 and D-Bus libraries that SDL loads keep a few allocations that nothing can release;
+# a sanitizer build is checked for leaks in the tests on SDL's dummy drivers instead.
 (cd "$e2e_work/play" &&
-  SDL_AUDIODRIVER=dummy exec "$lapo" --scale 1 --record "$e2e_work/session.script" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy exec "$lapo" --scale 1 --record "$e2e_work/session.script" \
     2>"$e2e_work/window.err") &
 game=$!
 e2e_pids+=("$game")
@@ -27,7 +29,7 @@ find_window() {
 }
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
-shot() { import -window "$window" "$1" 2>/dev/null; }
+shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 shows() {
   shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"
