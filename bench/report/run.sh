@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The benchmark report: every figure of the project beside its goal, in one run. Builds an
+# optimised build in build-bench/, runs the Google Benchmark programs, then the game in a
+# window under Xvfb: the pacing measurement (bench/pacing), the time to the first frame and
+# the peak memory of a whole race. Exits 1 if a figure misses its goal.
+# usage: bench/report/run.sh [--quick]   (--quick: 3 s instead of 8 s per pacing phase)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+seconds=8
+if [ "${1:-}" = "--quick" ]; then
+  seconds=3
+fi
+build=build-bench
+jobs=$(nproc)
+
+echo "building $build ..." >&2
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLAPO_BENCH=ON >/dev/null
+cmake --build "$build" -j"$jobs" --target lapo lapo_bench >/dev/null
+
+# The pacing measurement: its own target where the build has one, else built here from its
+# source against the game's libraries.
+pacing="$build/bench/pacing/lapo_pacing"
+if cmake --build "$build" -j"$jobs" --target lapo_pacing >/dev/null 2>&1; then
+  :
+else
+  mkdir -p "$(dirname "$pacing")"
+  # shellcheck disable=SC2046
+  g++ -std=c++20 -O2 -Isrc bench/pacing/pacing_bench.cpp "$build/liblapo_game.a" \
+    "$build/liblapo_sdl.a" "$build/liblapo_platform.a" $(pkg-config --libs sdl2) -lpng -lz \
+    -o "$pacing"
+fi
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cc -shared -fPIC -O2 -o "$work/first_frame.so" bench/report/first_frame.c -ldl
+
+echo "benchmarks ..." >&2
+"$build/bench/lapo_bench" \
+  --benchmark_filter='BM_ComposeFullScreen|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun' \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json >"$work/bench.json" 2>/dev/null
+
+# Three laps of the practice course, the results, a key, and "q" at the player select.
+lap="idle:13\nkey:3\nkey:3\nidle:19\nkey:3\nkey:3\nidle:14\nkey:3\nkey:3\nidle:19\nkey:3\nkey:3\nidle:1\n"
+printf "key:1\nkey:4\nkey:s\nidle:65\n${lap}${lap}${lap}key:x\nkey:q\n" >"$work/race.script"
+
+echo "headless peak memory ..." >&2
+mkdir -p "$work/headless"
+(cd "$work/headless" && /usr/bin/time -f %M -o "$work/headless.kb" \
+  "$OLDPWD/$build/lapo" --headless --script "$work/race.script" --dump-dir . >/dev/null)
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# Each window figure twice: as the game chooses its renderer, and with SDL's software
+# renderer asked for by name (which skips the game's look at OpenGL).
+renderers=(chosen software)
+with_renderer() {
+  if [ "$1" = software ]; then
+    shift
+    SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$@"
+  else
+    shift
+    "$@"
+  fi
+}
+
+echo "time to the first frame ..." >&2
+for renderer in "${renderers[@]}"; do
+  mkdir -p "$work/first-$renderer"
+  for run in 1 2 3 4 5; do
+    started=$(date +%s%N)
+    (cd "$work/first-$renderer" && with_renderer "$renderer" env LD_PRELOAD="$work/first_frame.so" \
+      LAPO_FIRST_FRAME_FILE="$work/first-$renderer/$run.ns" "$OLDPWD/$build/lapo" \
+      >/dev/null 2>&1 || true)
+    echo "$started $(cat "$work/first-$renderer/$run.ns" 2>/dev/null || echo 0)" \
+      >>"$work/first-$renderer.txt"
+  done
+done
+
+for renderer in "${renderers[@]}"; do
+  echo "a whole race in the window, $renderer renderer (about 40 s) ..." >&2
+  mkdir -p "$work/window-$renderer"
+  (cd "$work/window-$renderer" && with_renderer "$renderer" /usr/bin/time -f %M \
+    -o "$work/window-$renderer.kb" "$OLDPWD/$build/lapo" --replay "$work/race.script" \
+    >/dev/null 2>&1)
+done
+
+echo "pacing, ${seconds} s a phase ..." >&2
+(cd "$work" && "$OLDPWD/$pacing" "$seconds") >"$work/pacing.txt" 2>&1
+
+python3 - "$work" <<'EOF'
+import json, re, statistics, sys
+
+work = sys.argv[1]
+rows = []  # (figure, measured text, goal text, met or None)
+
+def add(figure, text, goal, met):
+    rows.append((figure, text, goal, met))
+
+bench = {}
+for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        bench[b["run_name"]] = b
+
+def ms(b):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+compose = ms(bench["BM_ComposeFullScreen"])
+add("composing one screen", f"{compose:.3f} ms", "<= 0.5 ms", compose <= 0.5)
+frames = bench["BM_RaceFrames"]["items_per_second"]
+add("race frames a second, headless", f"{frames:,.0f}", ">= 200,000", frames >= 200_000)
+race = ms(bench["BM_CourseOneRace"])
+add("three-lap race of course 1, headless", f"{race:.2f} ms", "< 50 ms", race < 50)
+whole = ms(bench["BM_CourseOneWholeRun"])
+add("  the whole program around it (start-up, results, restart)", f"{whole:.2f} ms", "-", None)
+
+pacing = {}
+pattern = re.compile(r"^(menu waiting|race run-up|race in .*?\))\s+([\d.]+)\s+([\d.]+)\s+(\S+)")
+for line in open(f"{work}/pacing.txt"):
+    m = pattern.match(line)
+    if m:
+        pacing[m.group(1)] = (float(m.group(3)), m.group(4))
+for gear in ("Low (s)", "2 (d)", "3 (f)", "Top (g)"):
+    name = f"race in {gear}"
+    if name in pacing:
+        ratio = float(pacing[name][1])
+        add(f"race clock / wall clock, gear {gear}", f"{ratio:.3f}", "0.9 - 1.1",
+            0.9 <= ratio <= 1.1)
+    else:
+        add(f"race clock / wall clock, gear {gear}", "not measured", "0.9 - 1.1", False)
+if "race run-up" in pacing:
+    add("  the run-up to the first crossing (no count printed yet)",
+        f"{float(pacing['race run-up'][1]):.3f}", "-", None)
+if "menu waiting" in pacing:
+    menu = pacing["menu waiting"][0]
+    add("CPU share, menu waiting", f"{menu:.2f} %", "<= 3 %", menu <= 3)
+else:
+    add("CPU share, menu waiting", "not measured", "<= 3 %", False)
+races = [v[0] for k, v in pacing.items() if k.startswith("race")]
+if races:
+    add("CPU share, race (the busiest phase)", f"{max(races):.2f} %", "<= 10 %", max(races) <= 10)
+else:
+    add("CPU share, race", "not measured", "<= 10 %", False)
+
+# The renderer the game chooses is the figure; the software renderer asked for by name is
+# shown beside it.
+for renderer, label, goal in (("chosen", "", True), ("software", ", SDL_RENDER_DRIVER=software", None)):
+    firsts = []
+    for line in open(f"{work}/first-{renderer}.txt"):
+        started, shown = (int(x) for x in line.split())
+        if shown > 0:
+            firsts.append((shown - started) / 1e6)
+    figure = f"start to the first presented frame{label}"
+    if firsts:
+        first = statistics.median(firsts)
+        add(figure, f"{first:.1f} ms", "<= 100 ms", first <= 100 if goal else None)
+    else:
+        add(figure, "not measured", "<= 100 ms", False if goal else None)
+    window = int(open(f"{work}/window-{renderer}.kb").read().split()[-1]) / 1024
+    add(f"peak resident memory, a whole race in the window{label}", f"{window:.1f} MB",
+        "<= 40 MB", window <= 40 if goal else None)
+headless = int(open(f"{work}/headless.kb").read().split()[-1]) / 1024
+add("peak resident memory, the same race headless", f"{headless:.1f} MB", "<= 40 MB",
+    headless <= 40)
+
+width = max(len(r[0]) for r in rows)
+print(f"{'figure':<{width}}  {'measured':>14}  {'goal':<10}")
+for figure, text, goal, met in rows:
+    mark = "" if met is None else ("ok" if met else "MISSED")
+    print(f"{figure:<{width}}  {text:>14}  {goal:<10}  {mark}")
+print()
+print("pacing in the window, as measured:")
+print(open(f"{work}/pacing.txt").read().rstrip())
+sys.exit(0 if all(met is not False for _, _, _, met in rows) else 1)
+EOF
