@@ -10,8 +10,11 @@ need_tools Xvfb xdotool import compare
 start_xvfb
 mkdir "$e2e_work/reference" "$e2e_work/play" "$e2e_work/replay"
 
-# What the headless runner shows when the player-select screen first polls.
-printf 'dump:select\nkey:q\n' >"$e2e_work/reference/input.script"
+# What the headless runner shows at each step: the player-select screen, the registration
+# screen, the name entry, and the player-select screen listing the new player, each taken
+# when the screen asks for its first key.
+printf '%s\n' dump:select key:0 dump:register key:2 dump:name line:Aya dump:listed key:q \
+  >"$e2e_work/reference/input.script"
 (cd "$e2e_work/reference" && "$lapo" --headless --script input.script --dump-dir .) ||
   fail "the headless reference run failed"
 
@@ -34,27 +37,24 @@ same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 shows() {
   shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"
 }
-# The screen has stopped changing: three pictures in a row, 0.3 s apart, are the same.
-settled() {
-  shot "$e2e_work/settle1.png" && sleep 0.3 && shot "$e2e_work/settle2.png" &&
-    same_picture "$e2e_work/settle1.png" "$e2e_work/settle2.png" && sleep 0.3 &&
-    shot "$e2e_work/settle3.png" && same_picture "$e2e_work/settle2.png" "$e2e_work/settle3.png"
+# wait_for_screen NAME SECONDS: the window shows the headless picture NAME, pixel for pixel.
+wait_for_screen() {
+  wait_until "$2" shows "$e2e_work/reference/$1.png" ||
+    fail "the window never showed the headless $1 screen ($(compare -metric AE \
+      "$e2e_work/shot.png" "$e2e_work/reference/$1.png" null: 2>&1) pixels differ)"
 }
 
-wait_until 60 shows "$e2e_work/reference/select.png" ||
-  fail "the window never showed the headless player-select screen ($(compare -metric AE \
-    "$e2e_work/shot.png" "$e2e_work/reference/select.png" null: 2>&1) pixels differ)"
-
+wait_for_screen select 60
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 press() { timeout 10 xdotool key --delay 120 "$@"; }
-press 0                                   # New name: the registration screen
-wait_until 30 settled || fail "the registration screen did not settle"
-press 2                                   # slot 2, then the name
-wait_until 30 settled || fail "the name entry did not settle"
+press 0 # New name: the registration screen
+wait_for_screen register 30
+press 2 # slot 2, then the name
+wait_for_screen name 30
 timeout 10 xdotool type --delay 120 "Aya"
 press Return
-wait_until 30 settled || fail "the player-select screen did not come back"
-cp "$e2e_work/settle3.png" "$e2e_work/before_quit.png"
+wait_for_screen listed 30
+cp "$e2e_work/shot.png" "$e2e_work/before_quit.png"
 press q
 
 await_exit "$game" 15
