@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${LAPO_FUZZ_SECONDS:-60}
-build_dir=build-fuzz
-targets=(number_format records_file name_entry text_layer script)
+build_dir="$PWD/build-fuzz"
+targets=(number_format records_file name_entry text_layer script game)
 if [ $# -gt 0 ]; then
   targets=("$@")
 fi
@@ -22,7 +22,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=()
 for target in "${targets[@]}"; do
-  seeds="fuzz/corpus/$target"
+  seeds="$PWD/fuzz/corpus/$target"
   # New inputs go to a working corpus in the build directory; the committed seeds stay as
   # they are.
   work="$build_dir/corpus/$target"
