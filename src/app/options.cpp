@@ -21,8 +21,7 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string
 
 bool parseScale(const std::string& text, int& scale, std::string& error) {
   const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (failed != std::errc() || end != text.data() + text.size() || scale < 1 ||
-      scale > kMaxScale) {
+  if (failed != std::errc() || end != text.data() + text.size() || scale < 1 || scale > kMaxScale) {
     error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
     return false;
   }
@@ -34,6 +33,8 @@ bool checkCombination(const Options& options, std::string& error) {
     error = "--headless needs --script FILE";
   } else if (!options.headless && !options.script.empty()) {
     error = "--script is for --headless runs (to play a script in the window, use --replay)";
+  } else if (options.headless && (!options.recordFile.empty() || !options.replayFile.empty())) {
+    error = "--record and --replay are for the window (a headless run's script is its record)";
   } else if (!options.recordFile.empty() && !options.replayFile.empty()) {
     error = "--record and --replay do not go together";
   }

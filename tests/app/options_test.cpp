@@ -1,0 +1,58 @@
+// The command line: what it takes, and the clear refusals of what it cannot.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace lapo {
+namespace {
+
+TEST(Options, TakesTheWindowAndHeadlessOptions) {
+  std::string error;
+  const auto window = parseOptions({"--scale", "2", "--aspect", "--record", "game.script"}, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->scale, 2);
+  EXPECT_TRUE(window->aspect);
+  EXPECT_EQ(window->recordFile, "game.script");
+  EXPECT_FALSE(window->headless);
+
+  const auto headless =
+      parseOptions({"--headless", "--script", "in.txt", "--dump-dir", "out", "--realtime"}, error);
+  ASSERT_TRUE(headless) << error;
+  EXPECT_TRUE(headless->headless);
+  EXPECT_EQ(headless->script, "in.txt");
+  EXPECT_EQ(headless->dumpDir, "out");
+  EXPECT_TRUE(headless->realtime);
+}
+
+TEST(Options, RefusesWhatItCannotTakeWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"--scale", "0"}, "--scale takes"},
+      {{"--scale", "2x"}, "--scale takes"},
+      {{"--headless"}, "--headless needs --script"},
+      {{"--script", "in.txt"}, "--script is for --headless"},
+      {{"--headless", "--script", "in.txt", "--record", "r"}, "are for the window"},
+      {{"--record", "a", "--replay", "b"}, "do not go together"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseOptions(c.args, error)) << c.args.front();
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(Options, HelpAndVersionNeedNothingElse) {
+  std::string error;
+  const auto help = parseOptions({"--headless", "--help"}, error);
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->help);
+  EXPECT_NE(usageText().find("--replay FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lapo
