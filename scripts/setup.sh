@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xdotool imagemagick x11-apps
   clang libclang-rt-dev clang-tidy clang-format cppcheck
+  python3 time util-linux
 )
 
 missing=()

@@ -55,9 +55,14 @@ std::string stateJson(const GameState& s) {
 }
 
 std::string stateBytesJson(const GameState& s) {
-  return "{" + member("keyPressed", jsonString(hexBytes(s.keyPressed))) + "," +
-         member("currentName", jsonString(hexBytes(s.currentName))) + "," +
-         member("rowName", jsonString(hexBytes(s.rowName))) + "}";
+  std::string json = "{";
+  json += member("keyPressed", jsonString(hexBytes(s.keyPressed)));
+  json += ',';
+  json += member("currentName", jsonString(hexBytes(s.currentName)));
+  json += ',';
+  json += member("rowName", jsonString(hexBytes(s.rowName)));
+  json += '}';
+  return json;
 }
 
 }  // namespace

@@ -36,8 +36,13 @@ std::string paletteJson(const Palette& palette) {
   for (int colour = 0; colour < kColourCount; ++colour) {
     const PaletteEntry& entry = palette.entry(colour);
     if (colour > 0) json += ",";
-    json += "[" + std::to_string(entry.red) + "," + std::to_string(entry.green) + "," +
-            std::to_string(entry.blue) + "]";
+    json += '[';
+    json += std::to_string(entry.red);
+    json += ',';
+    json += std::to_string(entry.green);
+    json += ',';
+    json += std::to_string(entry.blue);
+    json += ']';
   }
   return json + "]";
 }

@@ -1,8 +1,6 @@
 // Opening the window and presenting the composed screen in it.
 #include "platform/sdl_video.h"
 
-#include <string_view>
-
 #include "platform/host.h"
 
 namespace lapo {
@@ -17,25 +15,15 @@ void setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
   SDL_SetTextureScaleMode(texture, mode);
 }
 
-// OpenGL drawn by the processor (llvmpipe and its kin, as on virtual machines, remote
-// displays and Xvfb) costs several times what SDL's own software renderer does.
-bool openGlOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
-      std::string_view(info.name).rfind("opengl", 0) != 0) {
-    return false;
-  }
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string_view glRenderer(reinterpret_cast<const char*>(name));
-  for (const std::string_view software :
-       {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-    if (glRenderer.find(software) != std::string_view::npos) return true;
-  }
-  return false;
+// The picture is small and presented only when it changed, so SDL's software renderer, drawing
+// straight into the window's memory, is quick everywhere. Opening OpenGL first (to see whether
+// it runs on the processor, as on virtual machines, remote displays and Xvfb) would cost a tenth
+// of a second before the first frame and tens of megabytes that stay. A player may still ask
+// for another renderer with SDL_RENDER_DRIVER.
+void preferSoftwareRenderer() {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SDL_Rect toSdl(const PictureRect& rect) {
@@ -52,24 +40,15 @@ int scaleFor(const WindowSettings& settings) {
 }  // namespace
 
 SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
+  preferSoftwareRenderer();
   makeWindow(settings);
   makeRenderer();
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && openGlOnTheProcessor(renderer_.get())) {
-    // A fresh window, drawn by SDL's software renderer straight into the window's memory.
-    screen_.reset();
-    renderer_.reset();
-    window_.reset();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    makeWindow(settings);
-    makeRenderer();
-  }
   SDL_ShowWindow(window_.get());
 }
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
   const int scale = scaleFor(settings);
-  // Hidden until its renderer is settled, so that nobody sees a window that is replaced.
+  // Hidden until its renderer and picture are made, so the first thing seen is the screen.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -75,8 +75,8 @@ constexpr const char* kScreenTexts[] = {
     "トータル",
     "→",
     "ディスクに書き込むスペースがありません",
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
-    "abcdefghijklmnopqrstuvwxyz{|}~",
+    (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+     "abcdefghijklmnopqrstuvwxyz{|}~"),
 };
 
 TEST(FontTest, EveryScreenTextHasGlyphs) {
