@@ -32,9 +32,6 @@ struct Game {
   ImageBank images;
   RecordsFile records;
   Screen current = Screen::kStartUp;
-  // How the last race ended: true at the fourth crossing, false when the count fell to -1.
-  // Only a race driven to its end can set a best time.
-  bool raceCompleted = false;
 };
 
 }  // namespace lapo

@@ -64,10 +64,7 @@ std::optional<Outcome> raceFrame(Game& game) {
   if (s.keyPressed == "1") turnLeft(game);
   if (s.keyPressed == "3") turnRight(game);
   if (s.keyPressed == "q") return Outcome::kRestart;
-  if (stepCar(game)) {
-    game.raceCompleted = s.lineCrossings >= kFinishingCrossing;
-    return Outcome::kFinished;
-  }
+  if (stepCar(game)) return Outcome::kFinished;
   showCrossingCount(game);
   takeGearKey(s);
   frameWait(game);
@@ -76,8 +73,11 @@ std::optional<Outcome> raceFrame(Game& game) {
 
 }  // namespace
 
+bool raceDrivenToTheEnd(const GameState& state) {
+  return state.lineCrossings >= kFinishingCrossing;
+}
+
 Outcome runRace(Game& game) {
-  game.raceCompleted = false;
   startRace(game);
   for (;;) {
     if (const auto outcome = raceFrame(game)) return *outcome;

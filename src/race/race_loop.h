@@ -26,8 +26,11 @@ inline constexpr std::array<Gear, 4> kGearTable{{
     {"g", 10, 1},
 }};
 
-// Ends with Outcome::kFinished when the line count ends the race (game.raceCompleted tells
-// whether it was the fourth crossing), or Outcome::kRestart on "q".
+// Ends with Outcome::kFinished when the line count ends the race, or Outcome::kRestart on "q".
 Outcome runRace(Game& game);
+
+// Whether the race that just finished was driven to its fourth crossing (and not ended by a
+// count of -1, backing over a colour-4 pixel).
+bool raceDrivenToTheEnd(const GameState& state);
 
 }  // namespace lapo

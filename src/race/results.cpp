@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/charset.h"
+#include "race/race_loop.h"
 
 namespace lapo {
 
@@ -63,7 +64,7 @@ double* bestTimeOfCourse(GameState& s) {
 // A race abandoned by backing over the line sets no best time: its total is not the time of
 // three laps, and taking it would lose the player's real record.
 bool beatsBest(const Game& game, double best) {
-  return game.raceCompleted && game.state.totalSeconds < best;
+  return raceDrivenToTheEnd(game.state) && game.state.totalSeconds < best;
 }
 
 void blankResultColumns(ScreenServices& screen) {

@@ -167,12 +167,11 @@ TEST_F(RaceLoopTest, NoCountIsPrintedBeforeTheFirstCrossing) {
 TEST_F(RaceLoopTest, TheFourthCrossingEndsTheRaceAtOnce) {
   game.state.lineCrossings = 3;
   game.state.lapSumTicks = 21;
-  game.raceCompleted = false;
   queueIdlePolls(kFramesToTheLine + 5);
   queueKeys({"q"});  // never reached
   EXPECT_EQ(runRace(game), Outcome::kFinished);
 
-  EXPECT_TRUE(game.raceCompleted);
+  EXPECT_TRUE(raceDrivenToTheEnd(game.state));
   EXPECT_EQ(game.state.lineCrossings, 4);
   // 64 whole frames, then the step of the 65th: no frame wait after it.
   EXPECT_EQ(game.state.clockTicks, 64 * 5 + 1);
@@ -189,11 +188,10 @@ TEST_F(RaceLoopTest, ACountOfMinusOneEndsTheRaceUncompleted) {
   screen.drawImage(31, 31, game.images.carImage[3]);
   placeCar(301, 101, 7);
   plot(298, 106, 4);
-  game.raceCompleted = true;  // from an earlier race
   queueKeys({"", "q"});
   EXPECT_EQ(runRace(game), Outcome::kFinished);
 
-  EXPECT_FALSE(game.raceCompleted);
+  EXPECT_FALSE(raceDrivenToTheEnd(game.state));
   EXPECT_EQ(game.state.lineCrossings, -1);
   EXPECT_EQ(game.state.clockTicks, 1);
   EXPECT_TRUE(carDrawnAt(301, 101, 7));

@@ -163,7 +163,7 @@ TEST_P(ResultsCaseTest, ShowsTheTimesAndKeepsTheBest) {
   game.state.courseNo = c.course;
   game.state.playerSlot = 2;
   game.state.lapSumTicks = c.lapSumTicks;
-  game.raceCompleted = c.completed;
+  game.state.lineCrossings = c.completed ? 4 : -1;
   queueKeys({"x"});
 
   EXPECT_EQ(showResults(game), Outcome::kRestart);
@@ -220,7 +220,7 @@ TEST_F(ResultsTest, AnUnregisteredSlotHasBestZeroAndIsWrittenBackAsRead) {
   game.state.courseNo = 3;
   game.state.playerSlot = 5;
   game.state.lapSumTicks = 4523;
-  game.raceCompleted = true;
+  game.state.lineCrossings = 4;
   queueKeys({"x"});
   showResults(game);
 
@@ -235,7 +235,7 @@ TEST_F(ResultsTest, AKeyAlreadyWaitingRestartsAfterOnePrompt) {
   fileTaro(50, 60, 70);
   game.state.courseNo = 1;
   game.state.playerSlot = 2;
-  game.raceCompleted = true;
+  game.state.lineCrossings = 4;
   game.state.keyPressed = "g";
   queueKeys({"Q", "x"});
   EXPECT_EQ(showResults(game), Outcome::kRestart);
