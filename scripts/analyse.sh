@@ -24,7 +24,7 @@ status=0
 
 echo "== clang-tidy"
 tidy_log="$analyse_dir/clang-tidy.log"
-if ! run-clang-tidy -quiet -p "$analyse_dir" -j "$jobs" "$PWD/src/" >"$tidy_log" 2>&1; then
+if ! run-clang-tidy -quiet -extra-arg=-Wno-unknown-warning-option -p "$analyse_dir" -j "$jobs" "$PWD/src/" >"$tidy_log" 2>&1; then
   status=1
 fi
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -E "^/.*: (warning|error):" | sort -u || true)
