@@ -14,7 +14,7 @@ inline constexpr int kDisplayFramesPerSecond = 60;
 struct ServiceCosts {
   std::int64_t setPixel;
   std::int64_t readPixel;
-  std::int64_t lineCall;  // a line, box or filled box: a fixed part ...
+  std::int64_t lineCall;   // a line, box or filled box: a fixed part ...
   std::int64_t linePixel;  // ... and a part for each pixel it sets
   std::int64_t imageDraw;
   std::int64_t capture;
@@ -40,11 +40,15 @@ class ModelClock {
   // True once for every display frame whose deadline the modelled time has reached.
   bool takeDueFrame();
   std::int64_t framesShown() const { return frames_; }
+  // The modelled time at which the display frame taken last was due; a busy wait that passes
+  // several deadlines at once gives each frame its own.
+  std::int64_t lastFrameDeadline() const { return deadlineOf(frames_); }
 
  private:
-  std::int64_t deadline() const {
-    return (frames_ + 1) * kNanosPerSecond / kDisplayFramesPerSecond;
+  static std::int64_t deadlineOf(std::int64_t frame) {
+    return frame * kNanosPerSecond / kDisplayFramesPerSecond;
   }
+  std::int64_t deadline() const { return deadlineOf(frames_ + 1); }
 
   std::int64_t nanos_ = 0;
   std::int64_t frames_ = 0;

@@ -25,7 +25,6 @@ class ScriptHost : public Host {
   void beep() override {}
 
   void writeDump(std::string_view name, const Machine& machine) const;
-  const std::filesystem::path& dumpDir() const { return dumpDir_; }
 
  private:
   Script script_;

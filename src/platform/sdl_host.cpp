@@ -35,10 +35,6 @@ constexpr int kLineWaitMillis = 50;
 // The composition shown while the input method is still working on a text.
 constexpr std::uint32_t kCompositionInk = 0x00FFFFFF;
 
-std::int64_t frameDeadline(const Machine& machine) {
-  return machine.clock.framesShown() * kNanosPerSecond / kDisplayFramesPerSecond;
-}
-
 void pushCharacters(KeyBuffer& keys, const std::string& sjis) {
   for (std::size_t pos = 0; pos < sjis.size();) {
     const auto length = static_cast<std::size_t>(charLength(sjis, pos));
@@ -259,7 +255,7 @@ void SdlHost::displayFrame(const Machine& machine) {
   impl_->pumpEvents();
   impl_->checkQuit();
   impl_->presentIfChanged(machine);
-  impl_->pacer.keepPace(frameDeadline(machine));
+  impl_->pacer.keepPace(machine.clock.lastFrameDeadline());
 }
 
 std::optional<std::string> SdlHost::nextKey(InputMode mode, const Machine& machine) {

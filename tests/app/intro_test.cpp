@@ -141,8 +141,7 @@ struct ShowWatch {
     }
     // A long charge (a busy wait) passes several deadlines at once; each frame counts at its
     // own deadline.
-    const std::int64_t due =
-        machine.clock.framesShown() * kNanosPerSecond / kDisplayFramesPerSecond;
+    const std::int64_t due = machine.clock.lastFrameDeadline();
     frames.push_back({due, heading, carX});
   }
 
