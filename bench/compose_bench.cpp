@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/charset.h"
-#include "platform/compose.h"
+#include "machine/charset.h"
+#include "machine/compose.h"
 
 namespace lapo {
 namespace {

@@ -1,6 +1,6 @@
 // Measures the printed number forms: one lap time per crossing and a title table of nine rows
 // with three time fields each must cost nothing next to a frame.
-#include "platform/number_format.h"
+#include "machine/number_format.h"
 
 #include <benchmark/benchmark.h>
 

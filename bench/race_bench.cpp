@@ -9,10 +9,13 @@
 
 #include "app/game_flow.h"
 #include "app/run_game.h"
-#include "platform/script.h"
-#include "platform/script_host.h"
+#include "hosts/null_host.h"
+#include "hosts/script.h"
+#include "hosts/script_host.h"
+#include "images/image_bank.h"
 #include "race/race_loop.h"
 #include "race/race_setup.h"
+#include "roster/records_file.h"
 #include "roster/roster_screens.h"
 
 namespace lapo {
@@ -22,12 +25,11 @@ namespace fs = std::filesystem;
 
 // A host that does nothing at display deadlines and serves a given number of empty polls,
 // then one key.
-class IdleHost : public Host {
+class IdleHost : public NullHost {
  public:
   long idleLeft = 0;
   std::string then;
 
-  void displayFrame(const Machine&) override {}
   std::optional<std::string> nextKey(InputMode, const Machine&) override {
     if (idleLeft > 0) {
       --idleLeft;
@@ -35,7 +37,6 @@ class IdleHost : public Host {
     }
     return then;
   }
-  void beep() override {}
 };
 
 // The records file lives in the working directory: each benchmark works in a scratch one.
@@ -75,7 +76,9 @@ void BM_RaceFrames(benchmark::State& state) {
   ScratchWorkingDir dir;
   IdleHost host;
   ScreenServices screen(host);
-  Game game(screen);
+  ImageBank images;
+  RecordsFile records;
+  Game game(screen, images, records);
   startUp(game);
   game.state.courseNo = 1;
   host.then = "s";
@@ -103,7 +106,9 @@ void BM_CourseOneRace(benchmark::State& state) {
     state.PauseTiming();
     ScriptHost host(script, dir.path());
     ScreenServices screen(host);
-    Game game(screen);
+    ImageBank images;
+    RecordsFile records;
+    Game game(screen, images, records);
     startUp(game);
     selectPlayer(game);
     chooseCourse(game);

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "platform/script.h"
-#include "platform/script_host.h"
+#include "hosts/script.h"
+#include "hosts/script_host.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   lapo::ScriptHost host(scriptOf(data + keysAt, size - keysAt), fs::current_path());
   const lapo::RunResult result = lapo::runGame(host);
-  if (result.status != 0 && result.status != lapo::kExitScriptEnd) {
+  if (result.status != 0 && result.status != lapo::kExitInputEnded) {
     fault("the game ended with a fatal error", result.status);
   }
   const auto length = static_cast<long>(fs::file_size("lapo.dat"));

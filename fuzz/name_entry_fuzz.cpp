@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
+#include "machine/charset.h"
 #include "roster/name_entry.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/number_format.h"
+#include "machine/number_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
-#include "platform/script.h"
+#include "hosts/script.h"
+#include "machine/keyboard.h"
 
 namespace {
 

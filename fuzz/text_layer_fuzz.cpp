@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/charset.h"
-#include "platform/text_layer.h"
+#include "machine/charset.h"
+#include "machine/text_layer.h"
 
 namespace {
 

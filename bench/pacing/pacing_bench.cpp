@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "app/game_flow.h"
-#include "platform/sdl_host.h"
+#include "game/game.h"
+#include "images/image_bank.h"
+#include "roster/records_file.h"
+#include "sdl/sdl_host.h"
 
 namespace lapo {
 namespace {
@@ -199,7 +201,9 @@ int run(double seconds) {
   SdlHost window(WindowSettings{1, false, false});
   Driver driver(window, seconds);
   ScreenServices screen(driver);
-  Game game(screen);
+  ImageBank images;
+  RecordsFile records;
+  Game game(screen, images, records);
   driver.attach(game);
   try {
     startGame(game);

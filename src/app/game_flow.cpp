@@ -2,9 +2,11 @@
 #include "app/game_flow.h"
 
 #include "app/intro.h"
+#include "images/image_bank.h"
 #include "race/race_loop.h"
 #include "race/race_setup.h"
 #include "race/results.h"
+#include "roster/records_file.h"
 #include "roster/roster_screens.h"
 
 namespace lapo {
@@ -19,11 +21,11 @@ constexpr FrameBox kUpperField{1, 1, 639, 260, 6};
 constexpr FrameBox kLowerPanel{1, 265, 639, 399, 6};
 constexpr FrameBox kLowerPanelFill{2, 266, 638, 398, 15};
 
-void drawScreenFrame(ScreenServices& screen) {
-  screen.box(kUpperField.x1, kUpperField.y1, kUpperField.x2, kUpperField.y2, kUpperField.colour);
-  screen.box(kLowerPanel.x1, kLowerPanel.y1, kLowerPanel.x2, kLowerPanel.y2, kLowerPanel.colour);
-  screen.filledBox(kLowerPanelFill.x1, kLowerPanelFill.y1, kLowerPanelFill.x2,
-                   kLowerPanelFill.y2, kLowerPanelFill.colour);
+void drawScreenFrame(ScreenServices& services) {
+  services.box(kUpperField.x1, kUpperField.y1, kUpperField.x2, kUpperField.y2, kUpperField.colour);
+  services.box(kLowerPanel.x1, kLowerPanel.y1, kLowerPanel.x2, kLowerPanel.y2, kLowerPanel.colour);
+  services.filledBox(kLowerPanelFill.x1, kLowerPanelFill.y1, kLowerPanelFill.x2, kLowerPanelFill.y2,
+                     kLowerPanelFill.colour);
 }
 
 Outcome runScreen(Game& game, Screen screen) {
@@ -51,24 +53,24 @@ Outcome runScreen(Game& game, Screen screen) {
 }  // namespace
 
 void startUp(Game& game) {
-  ScreenServices& screen = game.screen;
+  ScreenServices& services = game.services;
   game.current = Screen::kStartUp;
-  screen.clearScreen();
-  screen.resetPalette();  // 640 x 400, 16 colours, page 0: the machine's default screen
+  services.clearScreen();
+  services.resetPalette();  // 640 x 400, 16 colours, page 0: the machine's default screen
   game.state = GameState{};
-  screen.setPalette(0, 0, 0, 1);
-  screen.setPalette(15, 0, 0, 4);
+  services.setPalette(0, 0, 0, 1);
+  services.setPalette(15, 0, 0, 4);
   game.state.Direction = 3;
   game.state.clockTicks = 0;
   game.state.lineCrossings = 0;
   game.state.lapTicks = 0;
   game.state.frameDelay = 500;
-  drawScreenFrame(screen);
-  buildImageBank(game);
+  drawScreenFrame(services);
+  buildImageBank(services, game.state, game.images);
   playIntro(game);
   // Keys typed while the show plays are dropped, so that none of them lands the player on a
   // screen he did not choose.
-  screen.discardTypedKeys();
+  services.discardTypedKeys();
 }
 
 Screen nextScreen(Screen from, Outcome outcome) {
@@ -106,9 +108,9 @@ void startGame(Game& game) {
 
 void quitGame(Game& game) {
   game.current = Screen::kQuit;
-  game.screen.clearScreen();
+  game.services.clearScreen();
   game.records.close();
-  game.screen.exitProgram(0);
+  game.services.exitProgram(0);
 }
 
 }  // namespace lapo

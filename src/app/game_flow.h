@@ -1,7 +1,7 @@
 // The spine of the game: the start-up, the order of the screens, restart and quit.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace lapo {
 

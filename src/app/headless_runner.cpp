@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/run_game.h"
-#include "platform/script_host.h"
+#include "hosts/script_host.h"
 
 namespace lapo {
 
@@ -32,7 +32,7 @@ int runHeadless(const Options& options) {
       status = kExitFatal;
     }
   });
-  if (result.scriptEnded) std::cerr << "lapo: the script ran out\n";
+  if (result.inputEnded) std::cerr << "lapo: the script ran out\n";
   return status != 0 && result.status == 0 ? status : result.status;
 }
 

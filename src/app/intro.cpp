@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "app/frame_wait.h"
+#include "game/frame_wait.h"
+#include "images/image_bank.h"
 
 namespace lapo {
 
@@ -28,16 +29,12 @@ constexpr std::int64_t kPauseIterations = 15000;  // thirty start-up frame waits
 
 void drawTopWall(Game& game) {
   for (int x = kWallFirstX; x <= kWallLastX; x += kBlockStep) {
-    game.screen.drawImage(x, kWallTop, game.images.blockImage);
+    game.services.drawImage(x, kWallTop, game.images.image(Picture::kBlock));
   }
 }
 
-const Image& car(Game& game, int direction) {
-  return game.images.carImage[static_cast<std::size_t>(direction)];
-}
-
 void drawCarAtStart(Game& game, int direction) {
-  game.screen.drawImage(kCarStartX, kCarStartY, car(game, direction));
+  game.services.drawImage(kCarStartX, kCarStartY, game.images.car(direction));
 }
 
 void turnToFaceRight(Game& game) {
@@ -55,8 +52,8 @@ void turnToFaceRight(Game& game) {
 void slideRight(Game& game) {
   const int bottom = kCarStartY + kCarSize - 1;
   for (int x = kCarStartX; x <= kSlideLastX; ++x) {
-    game.screen.filledBox(x - 1, kCarStartY, x + kCarSize, bottom, 0);
-    game.screen.drawImage(x, kCarStartY, car(game, kFacingRight));
+    game.services.filledBox(x - 1, kCarStartY, x + kCarSize, bottom, 0);
+    game.services.drawImage(x, kCarStartY, game.images.car(kFacingRight));
   }
 }
 
@@ -67,8 +64,8 @@ void playIntro(Game& game) {
   drawCarAtStart(game, kBuildsLastHeading);  // removes the last car of the image build
   turnToFaceRight(game);
   slideRight(game);
-  game.screen.busyWait(kPauseIterations);
-  game.screen.drawImage(kSlideLastX, kCarStartY, car(game, kFacingRight));
+  game.services.busyWait(kPauseIterations);
+  game.services.drawImage(kSlideLastX, kCarStartY, game.images.car(kFacingRight));
   drawCarAtStart(game, kFacingRight);
 }
 

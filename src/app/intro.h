@@ -1,7 +1,7 @@
 // The intro: the top wall row, the car turning and sliding across the upper field.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace lapo {
 

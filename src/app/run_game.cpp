@@ -3,10 +3,12 @@
 
 #include <iostream>
 
+#include "app/game_dump.h"
 #include "app/game_flow.h"
-#include "app/game_report.h"
-#include "platform/charset.h"
-#include "platform/script_host.h"
+#include "hosts/script_host.h"
+#include "images/image_bank.h"
+#include "machine/charset.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
@@ -16,13 +18,13 @@ constexpr int kMessageRow = 24;
 constexpr int kMessageColour = 2;
 
 // A fatal error is told on the screen's text layer as well as on stderr.
-void showFatal(ScreenServices& screen, const std::string& message) {
+void showFatal(ScreenServices& services, const std::string& message) {
   std::cerr << "lapo: " << message << '\n';
   try {
-    screen.locate(kMessageRow, 1);
-    screen.setTextColour(kMessageColour);
-    screen.print(toShiftJisDropping(message), Ending::kLineEnd);
-    screen.setTextColour(kDefaultTextColour);
+    services.locate(kMessageRow, 1);
+    services.setTextColour(kMessageColour);
+    services.print(toShiftJisDropping(message), Ending::kLineEnd);
+    services.setTextColour(kDefaultTextColour);
   } catch (...) {
     // The message is on stderr already; the screen is only a courtesy here.
   }
@@ -32,10 +34,12 @@ void showFatal(ScreenServices& screen, const std::string& message) {
 
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
                   const std::function<void(Game&)>& setUp) {
-  ScreenServices screen(host);
-  Game game(screen);
+  ScreenServices services(host);
+  ImageBank images;
+  RecordsFile records;
+  Game game(services, images, records);
   if (setUp) setUp(game);
-  screen.machine().describeProgram = [&game] { return describeGame(game); };
+  services.machine().describeProgram = [&game] { return describeGame(game); };
   RunResult result;
   try {
     startGame(game);
@@ -44,15 +48,15 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   } catch (const QuitRequest&) {
     game.records.close();
     result.status = 0;
-  } catch (const ScriptExhausted&) {
-    result.status = kExitScriptEnd;
-    result.scriptEnded = true;
+  } catch (const InputEnded&) {
+    result.status = kExitInputEnded;
+    result.inputEnded = true;
   } catch (const std::exception& error) {
-    showFatal(screen, error.what());
+    showFatal(services, error.what());
     result.status = kExitFatal;
   }
-  if (onEnd) onEnd(screen.machine());
-  host.finish(screen.machine());
+  if (onEnd) onEnd(services.machine());
+  host.finish(services.machine());
   return result;
 }
 

@@ -4,19 +4,15 @@
 
 #include <functional>
 
-#include "platform/host.h"
+#include "machine/host.h"
 
 namespace lapo {
 
 struct Game;
 
-inline constexpr int kExitFatal = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitScriptEnd = 4;
-
 struct RunResult {
   int status = 0;
-  bool scriptEnded = false;
+  bool inputEnded = false;  // the host had no more input (a script ran out)
 };
 
 // Plays the game on `host` (in the current directory, where "lapo.dat" lives) until it ends.

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/run_game.h"
-#include "platform/recording_host.h"
-#include "platform/sdl_host.h"
+#include "hosts/recording_host.h"
+#include "sdl/sdl_host.h"
 
 namespace lapo {
 

@@ -2,15 +2,14 @@
 // screen and captured from there, so the player watches the car turn through its headings.
 #include "images/image_bank.h"
 
-#include "app/frame_wait.h"
-#include "app/game.h"
+#include <cstddef>
+
+#include "game/frame_wait.h"
 #include "images/image_tables.h"
 
 namespace lapo {
 
 namespace {
-
-enum class Picture { kObstacleB, kObstacleA, kCar, kBlock };
 
 struct BuildStep {
   Picture picture;
@@ -22,7 +21,7 @@ struct BuildStep {
 };
 
 // The obstacles are plotted where the bottom wall will stand, the cars where the race starts,
-// the block at the top-left corner of the wall. The last car and the block stay on the screen.
+// the block at the top-left corner of the wall. The last car and the block stay on the services.
 constexpr BuildStep kBuildSteps[] = {
     {Picture::kObstacleB, 0, 159, 611, 231, 24}, {Picture::kObstacleA, 0, 135, 581, 231, 24},
     {Picture::kCar, 1, 0, 31, 31, 15},           {Picture::kCar, 2, 15, 31, 31, 15},
@@ -32,39 +31,49 @@ constexpr BuildStep kBuildSteps[] = {
     {Picture::kBlock, 0, 120, 11, 11, 15},
 };
 
-Image& slotOf(ImageBank& bank, const BuildStep& step) {
-  switch (step.picture) {
-    case Picture::kObstacleB:
-      return bank.obstacleB;
+// A plain set of every pixel, zeros included, so nothing of a picture plotted there before
+// remains.
+void plotPicture(ScreenServices& services, const BuildStep& step) {
+  ImageTableReader tables(step.firstRow);
+  for (int y = step.top; y < step.top + step.size; ++y) {
+    for (int x = step.left; x < step.left + step.size; ++x) services.setPixel(x, y, tables.next());
+  }
+}
+
+// The bank's image of `picture`, for a const bank or not.
+template <typename Bank>
+auto& pictureIn(Bank& bank, Picture picture, int heading) {
+  switch (picture) {
+    case Picture::kCar:
+      return bank.carImage[static_cast<std::size_t>(heading)];
     case Picture::kObstacleA:
       return bank.obstacleA;
-    case Picture::kCar:
-      return bank.carImage[static_cast<std::size_t>(step.direction)];
+    case Picture::kObstacleB:
+      return bank.obstacleB;
     case Picture::kBlock:
       break;
   }
   return bank.blockImage;
 }
 
-// A plain set of every pixel, zeros included, so nothing of a picture plotted there before
-// remains.
-void plotPicture(ScreenServices& screen, const BuildStep& step) {
-  ImageTableReader tables(step.firstRow);
-  for (int y = step.top; y < step.top + step.size; ++y) {
-    for (int x = step.left; x < step.left + step.size; ++x) screen.setPixel(x, y, tables.next());
-  }
-}
-
 }  // namespace
 
-void buildImageBank(Game& game) {
+const Image& ImageBank::image(Picture picture, int heading) const {
+  return pictureIn(*this, picture, heading);
+}
+
+Image& ImageBank::image(Picture picture, int heading) {
+  return pictureIn(*this, picture, heading);
+}
+
+void buildImageBank(ScreenServices& services, GameState& state, ImageBank& bank) {
   for (const BuildStep& step : kBuildSteps) {
-    plotPicture(game.screen, step);
+    plotPicture(services, step);
     const int right = step.left + step.size - 1;
     const int bottom = step.top + step.size - 1;
-    slotOf(game.images, step) = game.screen.capture(step.left, step.top, right, bottom);
+    bank.image(step.picture, step.direction) = services.capture(step.left, step.top, right, bottom);
     // Each heading stays on the screen for one frame before the next is plotted over it.
-    if (step.picture == Picture::kCar) frameWait(game);
+    if (step.picture == Picture::kCar) frameWait(services, state);
   }
 }
 

@@ -11,13 +11,13 @@ namespace lapo {
 namespace {
 
 template <std::size_t Rows>
-using Picture = std::array<std::string_view, Rows>;
+using Drawing = std::array<std::string_view, Rows>;
 
 // The car pictures and the block fill the top-left 10 x 10 of their 15 x 15 rows; the rest of
 // those rows, and the last five rows, are 0. The obstacles are drawn whole.
 
 // carImage[1]: heading up
-constexpr Picture<10> kCar1{{
+constexpr Drawing<10> kCar1{{
     "....22....",
     "..4.22.4..",
     "..4.22.4..",
@@ -31,7 +31,7 @@ constexpr Picture<10> kCar1{{
 }};
 
 // carImage[2]: heading up-right
-constexpr Picture<10> kCar2{{
+constexpr Drawing<10> kCar2{{
     ".....4..22",
     "..4.4..222",
     ".4..22222.",
@@ -45,7 +45,7 @@ constexpr Picture<10> kCar2{{
 }};
 
 // carImage[3]: heading right
-constexpr Picture<10> kCar3{{
+constexpr Drawing<10> kCar3{{
     "..........",
     "444.......",
     "......444.",
@@ -59,7 +59,7 @@ constexpr Picture<10> kCar3{{
 }};
 
 // carImage[4]: heading down-right
-constexpr Picture<10> kCar4{{
+constexpr Drawing<10> kCar4{{
     "..72..4...",
     ".7222..4..",
     "7222....4.",
@@ -73,7 +73,7 @@ constexpr Picture<10> kCar4{{
 }};
 
 // carImage[5]: heading down
-constexpr Picture<10> kCar5{{
+constexpr Drawing<10> kCar5{{
     ".4.7777.4.",
     ".4.2222.4.",
     ".4.2222.4.",
@@ -87,7 +87,7 @@ constexpr Picture<10> kCar5{{
 }};
 
 // carImage[6]: heading down-left
-constexpr Picture<10> kCar6{{
+constexpr Drawing<10> kCar6{{
     "...4..27..",
     "..4..2227.",
     ".4....2227",
@@ -101,7 +101,7 @@ constexpr Picture<10> kCar6{{
 }};
 
 // carImage[7]: heading left
-constexpr Picture<10> kCar7{{
+constexpr Drawing<10> kCar7{{
     "..........",
     ".......444",
     ".44.......",
@@ -115,7 +115,7 @@ constexpr Picture<10> kCar7{{
 }};
 
 // carImage[8]: heading up-left
-constexpr Picture<10> kCar8{{
+constexpr Drawing<10> kCar8{{
     "22..4.....",
     "222..4.4..",
     ".22222..4.",
@@ -129,7 +129,7 @@ constexpr Picture<10> kCar8{{
 }};
 
 // blockImage
-constexpr Picture<10> kBlock{{
+constexpr Drawing<10> kBlock{{
     "7777777777",
     "7888888188",
     "7888811888",
@@ -143,7 +143,7 @@ constexpr Picture<10> kBlock{{
 }};
 
 // obstacleA
-constexpr Picture<24> kObstacleA{{
+constexpr Drawing<24> kObstacleA{{
     "........................", "........................", "........................",
     ".........1..............", "..........1.............", "..........11............",
     "..........11............", "..........111...........", "..........1111..........",
@@ -155,7 +155,7 @@ constexpr Picture<24> kObstacleA{{
 }};
 
 // obstacleB
-constexpr Picture<24> kObstacleB{{
+constexpr Drawing<24> kObstacleB{{
     "..........666...........", ".......8..666...........", "........8.6666..........",
     ".........866............", ".....666668.............", ".....6666..8............",
     "......666..88...........", "...........888..........", "..........88888.........",
@@ -191,7 +191,7 @@ constexpr ColourNumber colourOf(char pixel) {
 // Copies a drawing into `rows` x `width` numbers from `at` on, padding with 0 on the right and
 // at the bottom; returns where the next picture starts.
 template <std::size_t Rows>
-constexpr std::size_t put(Numbers& numbers, std::size_t at, const Picture<Rows>& picture, int rows,
+constexpr std::size_t put(Numbers& numbers, std::size_t at, const Drawing<Rows>& picture, int rows,
                           int width) {
   if (Rows > static_cast<std::size_t>(rows)) throw std::logic_error("a picture is too tall");
   for (int y = 0; y < rows; ++y) {
@@ -214,7 +214,7 @@ constexpr Numbers makeNumbers() {
   constexpr int kLarge = ImageTables::kWideWidth;
   Numbers numbers{};
   std::size_t at = 0;
-  for (const Picture<10>* car : {&kCar1, &kCar2, &kCar3, &kCar4, &kCar5, &kCar6, &kCar7, &kCar8}) {
+  for (const Drawing<10>* car : {&kCar1, &kCar2, &kCar3, &kCar4, &kCar5, &kCar6, &kCar7, &kCar8}) {
     at = put(numbers, at, *car, kSmall, kSmall);
   }
   at = put(numbers, at, kBlock, kSmall, kSmall);

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/screen.h"
+#include "machine/graphics_plane.h"
 
 namespace lapo {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace lapo {
 
@@ -14,19 +14,22 @@ struct Heading {
   int stepDx, stepDy;
   int afterLeftTurn, afterRightTurn, afterCrash;
   bool passesRedBar;  // only heading right may drive through the bar beside the start line
+  // What a step onto the start line's colour does to the line count: heading right counts a
+  // crossing (and times the lap), heading left takes one back, the others leave it.
+  int crossing;
 };
 
 // Indexed by Direction, 1 = up, clockwise to 8 = up-left; [0] is unused.
 inline constexpr std::array<Heading, 9> kHeadingTable{{
-    {0, 0, 0, 0, 0, 0, 0, false},
-    {5, -3, 0, -2, 8, 2, 4, false},    // 1 up
-    {13, -3, 2, -2, 1, 3, 5, false},   // 2 up-right
-    {12, 5, 2, 0, 2, 4, 6, true},      // 3 right
-    {13, 13, 2, 2, 3, 5, 7, false},    // 4 down-right
-    {5, 13, 0, 2, 4, 6, 8, false},     // 5 down
-    {-3, 13, -2, 2, 5, 7, 1, false},   // 6 down-left
-    {-3, 5, -2, 0, 6, 8, 2, false},    // 7 left
-    {-3, -3, -2, -2, 7, 1, 3, false},  // 8 up-left
+    {0, 0, 0, 0, 0, 0, 0, false, 0},
+    {5, -3, 0, -2, 8, 2, 4, false, 0},    // 1 up
+    {13, -3, 2, -2, 1, 3, 5, false, 0},   // 2 up-right
+    {12, 5, 2, 0, 2, 4, 6, true, 1},      // 3 right
+    {13, 13, 2, 2, 3, 5, 7, false, 0},    // 4 down-right
+    {5, 13, 0, 2, 4, 6, 8, false, 0},     // 5 down
+    {-3, 13, -2, 2, 5, 7, 1, false, 0},   // 6 down-left
+    {-3, 5, -2, 0, 6, 8, 2, false, -1},   // 7 left
+    {-3, -3, -2, -2, 7, 1, 3, false, 0},  // 8 up-left
 }};
 
 // The probed step in heading Direction, once a race frame. True when the step ended the race:

@@ -6,22 +6,22 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/charset.h"
+#include "game/screen_text.h"
+#include "images/image_bank.h"
 
 namespace lapo {
 
 namespace {
 
-enum class Piece { kBlock, kObstacleA, kObstacleB };
 enum class Along { kX, kY };  // which coordinate a run steps through
 
 constexpr int kNoSecondLine = -1;
 
-// Places `piece` at every value from `first` to `last` in steps of `step` along one coordinate,
+// Places `picture` at every value from `first` to `last` in steps of `step` along one coordinate,
 // the other held at `at`. With `alsoAt`, each value is placed on that second line too, right
 // after the first, so two parallel walls grow together.
 struct Run {
-  Piece piece;
+  Picture picture;
   Along along;
   int first;
   int last;
@@ -33,52 +33,45 @@ struct Run {
 // Closes the rectangle with the block at (11, 11) and the top row drawn by the intro. The right
 // wall stands at x 620, one pixel left of the blocks' grid, so it overlaps the corner blocks.
 constexpr Run kOuterWall[] = {
-    {Piece::kBlock, Along::kX, 21, 611, 10, 241},      // bottom wall
-    {Piece::kBlock, Along::kX, 620, 620, 10, 11},      // top-right corner
-    {Piece::kBlock, Along::kY, 21, 241, 10, 11, 620},  // left and right walls
+    {Picture::kBlock, Along::kX, 21, 611, 10, 241},      // bottom wall
+    {Picture::kBlock, Along::kX, 620, 620, 10, 11},      // top-right corner
+    {Picture::kBlock, Along::kY, 21, 241, 10, 11, 620},  // left and right walls
 };
 
 // A walled-off island with the track as the ring around it; one obstacle in the bottom lane.
 constexpr Run kCourse1[] = {
-    {Piece::kBlock, Along::kX, 91, 531, 10, 61, 181},
-    {Piece::kBlock, Along::kY, 71, 171, 10, 91, 531},
-    {Piece::kObstacleB, Along::kX, 400, 400, 50, 215},
+    {Picture::kBlock, Along::kX, 91, 531, 10, 61, 181},
+    {Picture::kBlock, Along::kY, 71, 171, 10, 91, 531},
+    {Picture::kObstacleB, Along::kX, 400, 400, 50, 215},
 };
 
 // A wall that closes the top lane at the start line, and six obstacles in a row past its end.
 constexpr Run kCourse2[] = {
-    {Piece::kBlock, Along::kX, 91, 301, 10, 61},
-    {Piece::kObstacleB, Along::kX, 335, 585, 50, 71},
+    {Picture::kBlock, Along::kX, 91, 301, 10, 61},
+    {Picture::kObstacleB, Along::kX, 335, 585, 50, 71},
 };
 
 // A long wall with a column hanging from its right end, and three staggered rows of obstacles.
 constexpr Run kCourse3[] = {
-    {Piece::kBlock, Along::kX, 91, 531, 10, 61},
-    {Piece::kBlock, Along::kY, 71, 141, 10, 531},
-    {Piece::kObstacleB, Along::kX, 50, 450, 100, 200},
-    {Piece::kObstacleA, Along::kX, 75, 375, 150, 150},
-    {Piece::kObstacleB, Along::kX, 40, 400, 120, 100},
+    {Picture::kBlock, Along::kX, 91, 531, 10, 61},
+    {Picture::kBlock, Along::kY, 71, 141, 10, 531},
+    {Picture::kObstacleB, Along::kX, 50, 450, 100, 200},
+    {Picture::kObstacleA, Along::kX, 75, 375, 150, 150},
+    {Picture::kObstacleB, Along::kX, 40, 400, 120, 100},
 };
 
 // The practice course: three blocks under the start line and three obstacles in a row.
 constexpr Run kCourse4[] = {
-    {Piece::kBlock, Along::kX, 161, 181, 10, 61},
-    {Piece::kObstacleB, Along::kX, 150, 150, 150, 140},
-    {Piece::kObstacleA, Along::kX, 300, 300, 150, 140},
-    {Piece::kObstacleB, Along::kX, 450, 450, 150, 140},
+    {Picture::kBlock, Along::kX, 161, 181, 10, 61},
+    {Picture::kObstacleB, Along::kX, 150, 150, 150, 140},
+    {Picture::kObstacleA, Along::kX, 300, 300, 150, 140},
+    {Picture::kObstacleB, Along::kX, 450, 450, 150, 140},
 };
 
 constexpr int kPracticeCourse = 4;
 
 // The practice course shows the way round: an arrow on each side of the start line.
-struct ArrowLine {
-  int row;
-  int column;
-  int colour;
-  const char* text;
-};
-constexpr ArrowLine kPracticeArrows{3, 15, 2, "→          →"};
-constexpr int kTextColourAfter = 7;
+constexpr TextAt kPracticeArrows{3, 15, "→          →", 2};
 
 std::span<const Run> ownRuns(int courseNo) {
   switch (courseNo) {
@@ -95,24 +88,12 @@ std::span<const Run> ownRuns(int courseNo) {
   }
 }
 
-const Image& imageOf(const ImageBank& images, Piece piece) {
-  switch (piece) {
-    case Piece::kObstacleA:
-      return images.obstacleA;
-    case Piece::kObstacleB:
-      return images.obstacleB;
-    case Piece::kBlock:
-      break;
-  }
-  return images.blockImage;
-}
-
 void place(Game& game, const Run& run, int value, int at) {
-  const Image& image = imageOf(game.images, run.piece);
+  const Image& image = game.images.image(run.picture);
   if (run.along == Along::kX) {
-    game.screen.drawImage(value, at, image);
+    game.services.drawImage(value, at, image);
   } else {
-    game.screen.drawImage(at, value, image);
+    game.services.drawImage(at, value, image);
   }
 }
 
@@ -125,19 +106,16 @@ void drawRuns(Game& game, std::span<const Run> runs) {
   }
 }
 
-void printPracticeArrows(ScreenServices& screen) {
-  static const std::string arrows = toShiftJis(kPracticeArrows.text);
-  screen.setTextColour(kPracticeArrows.colour);
-  screen.locate(kPracticeArrows.row, kPracticeArrows.column);
-  screen.print(arrows, Ending::kLineEnd);
-  screen.setTextColour(kTextColourAfter);
+void printPracticeArrows(ScreenServices& services) {
+  printAt(services, kPracticeArrows);
+  services.setTextColour(kPlainColour);
 }
 
 }  // namespace
 
 void drawCourse(Game& game, int courseNo) {
   const std::span<const Run> runs = ownRuns(courseNo);
-  if (courseNo == kPracticeCourse) printPracticeArrows(game.screen);
+  if (courseNo == kPracticeCourse) printPracticeArrows(game.services);
   drawRuns(game, kOuterWall);
   drawRuns(game, runs);
 }

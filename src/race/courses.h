@@ -1,7 +1,7 @@
 // The four courses, drawn from placements of the wall block and the obstacles.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace lapo {
 

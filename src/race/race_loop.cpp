@@ -4,25 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "app/frame_wait.h"
-#include "platform/charset.h"
+#include "game/frame_wait.h"
+#include "game/screen_text.h"
+#include "machine/charset.h"
 #include "race/car_motion.h"
+#include "race/race_rules.h"
 
 namespace lapo {
 
 namespace {
 
-constexpr int kQuitHintRow = 23;
-constexpr int kQuitHintColumn = 5;
-constexpr std::string_view kQuitHint = "Quit ( Q )                   ";
-constexpr int kQuitHintColour = 2;
-constexpr int kPlainColour = 7;
+constexpr TextAt kQuitHint{23, 5, "Quit ( Q )                   ", 2};
 
 constexpr int kCountRowBase = 18;  // count k stands on row 18 + k
 constexpr int kCountColumn = 55;
 constexpr std::string_view kLapMarkUtf8 = "周 ";
-
-constexpr float kFinishingCrossing = 4;
 
 const std::string& lapMark() {
   static const std::string mark = toShiftJis(kLapMarkUtf8);
@@ -35,20 +31,17 @@ void setGear(GameState& s, const Gear& gear) {
 }
 
 void startRace(Game& game) {
-  ScreenServices& screen = game.screen;
-  screen.setTextColour(kQuitHintColour);
-  screen.locate(kQuitHintRow, kQuitHintColumn);
-  screen.print(kQuitHint, Ending::kLineEnd);
-  screen.setTextColour(kPlainColour);
+  printAt(game.services, kQuitHint);
+  game.services.setTextColour(kPlainColour);
   setGear(game.state, kRaceStartGear);
 }
 
 void showCrossingCount(Game& game) {
   const float count = game.state.lineCrossings;
   if (count == 0) return;
-  game.screen.locate(kCountRowBase + static_cast<int>(count), kCountColumn);
-  game.screen.printNumber(count);
-  game.screen.print(lapMark(), Ending::kLineEnd);
+  game.services.locate(kCountRowBase + static_cast<int>(count), kCountColumn);
+  game.services.printNumber(count);
+  game.services.print(lapMark(), Ending::kLineEnd);
 }
 
 void takeGearKey(GameState& s) {
@@ -60,7 +53,7 @@ void takeGearKey(GameState& s) {
 // One race frame; an outcome when the race is over.
 std::optional<Outcome> raceFrame(Game& game) {
   GameState& s = game.state;
-  s.keyPressed = game.screen.pollKey();
+  s.keyPressed = game.services.pollKey();
   if (s.keyPressed == "1") turnLeft(game);
   if (s.keyPressed == "3") turnRight(game);
   if (s.keyPressed == "q") return Outcome::kRestart;

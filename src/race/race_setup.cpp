@@ -5,40 +5,28 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
+#include "game/screen_text.h"
+#include "images/image_bank.h"
 #include "race/courses.h"
-#include "race/race_loop.h"
-#include "roster/roster_screens.h"
+#include "race/race_rules.h"
+#include "roster/records_file.h"
+#include "roster/title_table.h"
 
 namespace lapo {
 
 namespace {
 
-constexpr int kPromptColumn = 5;
-constexpr int kPlainColour = 7;
-
-struct TextLine {
-  int row;
-  std::string_view utf8;
-};
-
-struct HelpLine {
-  int row;
-  int colour;
-  std::string_view utf8;
-};
-
 // Below the title table, in the colour the table leaves.
-constexpr TextLine kCoursePrompt[] = {
-    {21, "Select  コース NO ( 1 - 3 )  　　 "},
-    {23, "   〃         ( 4 :練習用 )　  　 "},
+constexpr TextAt kCoursePrompt[] = {
+    {21, 5, "Select  コース NO ( 1 - 3 )  　　 "},
+    {23, 5, "   〃         ( 4 :練習用 )　  　 "},
 };
 
 // Row 22 stays empty.
-constexpr HelpLine kDrivingHelp[] = {
-    {18, 7, "Drive  :  Left ←→ Right   "},      {19, 4, "Key    :  [1]       [3]   "},
-    {20, 7, "Speed  :  Low   2    3   Top   "}, {21, 4, "Key    :  [S]  [D]  [F]  [G]   "},
-    {23, 2, "Push S key.   《  GO !! 》     "},
+constexpr TextAt kDrivingHelp[] = {
+    {18, 5, "Drive  :  Left ←→ Right   ", 7},      {19, 5, "Key    :  [1]       [3]   ", 4},
+    {20, 5, "Speed  :  Low   2    3   Top   ", 7}, {21, 5, "Key    :  [S]  [D]  [F]  [G]   ", 4},
+    {23, 5, "Push S key.   《  GO !! 》     ", 2},
 };
 
 // Where the image build left its two capture pictures.
@@ -54,18 +42,11 @@ constexpr float kStartY = 31;
 constexpr int kGateTop = 21;
 constexpr int kGateBottom = 61;
 constexpr int kStartLineX = 171;
-constexpr int kStartLineColour = 4;
 constexpr int kRedBarLeft = 175;
 constexpr int kRedBarRight = 177;
-constexpr int kRedBarColour = 2;
 
 constexpr int kFirstCourse = 1;
 constexpr int kLastCourse = 4;  // the practice course
-
-void printLine(ScreenServices& screen, int row, std::string_view utf8) {
-  screen.locate(row, kPromptColumn);
-  screen.print(toShiftJis(utf8), Ending::kLineEnd);
-}
 
 // The course number of a digit key 1-4; 0 for any other key.
 int courseOfKey(const std::string& key) {
@@ -75,29 +56,26 @@ int courseOfKey(const std::string& key) {
 }
 
 void removeCapturePictures(Game& game) {
-  game.screen.drawImage(kObstacleBX, kObstacleY, game.images.obstacleB);
-  game.screen.drawImage(kObstacleAX, kObstacleY, game.images.obstacleA);
+  game.services.drawImage(kObstacleBX, kObstacleY, game.images.image(Picture::kObstacleB));
+  game.services.drawImage(kObstacleAX, kObstacleY, game.images.image(Picture::kObstacleA));
 }
 
-void showDrivingHelp(ScreenServices& screen) {
-  for (const HelpLine& line : kDrivingHelp) {
-    screen.setTextColour(line.colour);
-    printLine(screen, line.row, line.utf8);
-  }
-  screen.setTextColour(kPlainColour);
+void showDrivingHelp(ScreenServices& services) {
+  for (const TextAt& line : kDrivingHelp) printAt(services, line);
+  services.setTextColour(kPlainColour);
 }
 
 }  // namespace
 
 Outcome chooseCourse(Game& game) {
-  game.screen.clearText();
+  game.services.clearText();
   // The title table counts its rows in slotNo, so the driver is taken first.
   game.state.playerSlot = game.state.slotNo;
   drawTitleTable(game);
   game.records.close();
-  for (const TextLine& line : kCoursePrompt) printLine(game.screen, line.row, line.utf8);
+  for (const TextAt& line : kCoursePrompt) printAt(game.services, line);
   for (;;) {
-    game.state.keyPressed = game.screen.pollKey();
+    game.state.keyPressed = game.services.pollKey();
     if (game.state.keyPressed == "q") return Outcome::kQuit;
     if (const int course = courseOfKey(game.state.keyPressed)) {
       game.state.courseNo = static_cast<float>(course);
@@ -107,27 +85,23 @@ Outcome chooseCourse(Game& game) {
 }
 
 Outcome showDriveScreen(Game& game) {
-  game.screen.clearText();
+  game.services.clearText();
   removeCapturePictures(game);
   drawCourse(game, static_cast<int>(game.state.courseNo));
   game.state.carX = kStartX;
   game.state.carY = kStartY;
   drawStartGate(game);
-  showDrivingHelp(game.screen);
+  showDrivingHelp(game.services);
   for (;;) {
-    game.state.keyPressed = game.screen.pollKey();
+    game.state.keyPressed = game.services.pollKey();
     if (game.state.keyPressed == "q") return Outcome::kQuit;
-    if (game.state.keyPressed == "s") {
-      game.state.frameDelay = kRaceStartGear.frameDelay;
-      game.state.gearCost = kRaceStartGear.gearCost;
-      return Outcome::kRace;
-    }
+    if (game.state.keyPressed == "s") return Outcome::kRace;
   }
 }
 
 void drawStartGate(Game& game) {
-  game.screen.line(kStartLineX, kGateTop, kStartLineX, kGateBottom, kStartLineColour);
-  game.screen.filledBox(kRedBarLeft, kGateTop, kRedBarRight, kGateBottom, kRedBarColour);
+  game.services.line(kStartLineX, kGateTop, kStartLineX, kGateBottom, kStartLineColour);
+  game.services.filledBox(kRedBarLeft, kGateTop, kRedBarRight, kGateBottom, kRedBarColour);
 }
 
 }  // namespace lapo

@@ -1,7 +1,7 @@
-// The screens between player select and the race: course select and the drive screen.
+// The screens between player select and the race: course select and the drive services.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace lapo {
 

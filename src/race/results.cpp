@@ -4,8 +4,10 @@
 
 #include <string_view>
 
-#include "platform/charset.h"
+#include "game/screen_text.h"
 #include "race/race_loop.h"
+#include "race/race_rules.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
@@ -18,8 +20,8 @@ constexpr int kLastPanelRow = 23;
 constexpr std::string_view kBlankColumns = "                                    ";
 
 constexpr std::string_view kTimeField = "#####.##";
-constexpr float kTicksPerSecond = 100;
-constexpr float kTicksPerAverageLap = 300;  // three laps, however the race ended
+// The average is of three laps, however the race ended.
+constexpr float kTicksPerAverageLap = kTicksPerSecond * kTimedLaps;
 
 constexpr int kAverageRow = 19;
 constexpr std::string_view kAverageLabel = "平均       ";
@@ -41,9 +43,8 @@ constexpr int kNewRecordColour = 4;
 constexpr int kPromptRow = 23;
 constexpr std::string_view kPushAnyKey = "Push any key.        ";
 constexpr int kPromptColour = 2;
-constexpr int kPlainColour = 7;
 
-int slotOf(const GameState& s) {
+int driverSlot(const GameState& s) {
   return static_cast<int>(s.playerSlot);
 }
 
@@ -67,25 +68,25 @@ bool beatsBest(const Game& game, double best) {
   return raceDrivenToTheEnd(game.state) && game.state.totalSeconds < best;
 }
 
-void blankResultColumns(ScreenServices& screen) {
+void blankResultColumns(ScreenServices& services) {
   for (int row = kFirstPanelRow; row <= kLastPanelRow; ++row) {
-    screen.locate(row, kResultColumn);
-    screen.print(kBlankColumns, Ending::kLineEnd);
+    services.locate(row, kResultColumn);
+    services.print(kBlankColumns, Ending::kLineEnd);
   }
 }
 
-void showTime(ScreenServices& screen, int row, std::string_view label, float seconds,
+void showTime(ScreenServices& services, int row, std::string_view label, float seconds,
               std::string_view tail) {
-  screen.locate(row, kResultColumn);
-  screen.print(toShiftJis(label));
-  screen.printField(kTimeField, seconds);
-  screen.print(tail, Ending::kLineEnd);
+  services.locate(row, kResultColumn);
+  services.print(toShiftJis(label));
+  services.printField(kTimeField, seconds);
+  services.print(tail, Ending::kLineEnd);
 }
 
 void readDriverRecord(Game& game) {
   GameState& s = game.state;
   game.records.open();
-  const PlayerRecord record = game.records.read(slotOf(s));
+  const PlayerRecord record = game.records.read(driverSlot(s));
   game.records.close();
   s.currentName = record.playerName;
   s.bestTime1 = record.bestTime1;
@@ -93,28 +94,28 @@ void readDriverRecord(Game& game) {
   s.bestTime3 = record.bestTime3;
 }
 
-void showRecordLine(ScreenServices& screen, double best) {
-  screen.locate(kRecordRow, kRecordColumn);
-  screen.print(kRecordLabel);
-  screen.printField(kTimeField, best);
-  screen.print(kRecordTail, Ending::kLineEnd);
+void showRecordLine(ScreenServices& services, double best) {
+  services.locate(kRecordRow, kRecordColumn);
+  services.print(kRecordLabel);
+  services.printField(kTimeField, best);
+  services.print(kRecordTail, Ending::kLineEnd);
 }
 
-void showNewRecord(ScreenServices& screen) {
-  screen.setTextColour(kNewRecordColour);
-  screen.locate(kNewRecordRow, kNewRecordColumn);
-  screen.print(kNewRecord, Ending::kLineEnd);
-  screen.setTextColour(kPlainColour);
+void showNewRecord(ScreenServices& services) {
+  services.setTextColour(kNewRecordColour);
+  services.locate(kNewRecordRow, kNewRecordColumn);
+  services.print(kNewRecord, Ending::kLineEnd);
+  services.setTextColour(kPlainColour);
 }
 
 // The prompt is printed after each poll, so at least once even when a key already waits.
-void waitForAnyKey(ScreenServices& screen) {
+void waitForAnyKey(ScreenServices& services) {
   for (;;) {
-    const bool keyCame = !screen.pollKey().empty();
-    screen.setTextColour(kPromptColour);
-    screen.locate(kPromptRow, kResultColumn);
-    screen.print(kPushAnyKey, Ending::kLineEnd);
-    screen.setTextColour(kPlainColour);
+    const bool keyCame = !services.pollKey().empty();
+    services.setTextColour(kPromptColour);
+    services.locate(kPromptRow, kResultColumn);
+    services.print(kPushAnyKey, Ending::kLineEnd);
+    services.setTextColour(kPlainColour);
     if (keyCame) return;
   }
 }
@@ -123,19 +124,19 @@ void waitForAnyKey(ScreenServices& screen) {
 
 Outcome showResults(Game& game) {
   GameState& s = game.state;
-  blankResultColumns(game.screen);
-  showTime(game.screen, kAverageRow, kAverageLabel, s.lapSumTicks / kTicksPerAverageLap,
+  blankResultColumns(game.services);
+  showTime(game.services, kAverageRow, kAverageLabel, s.lapSumTicks / kTicksPerAverageLap,
            kAverageTail);
-  showTime(game.screen, kTotalRow, kTotalLabel, s.lapSumTicks / kTicksPerSecond, kTotalTail);
+  showTime(game.services, kTotalRow, kTotalLabel, s.lapSumTicks / kTicksPerSecond, kTotalTail);
   // The total is kept exactly as the single-precision quotient that is shown.
   s.totalSeconds = static_cast<double>(s.lapSumTicks / kTicksPerSecond);
   readDriverRecord(game);
   if (const double* best = bestTimeOfCourse(s)) {
-    showRecordLine(game.screen, *best);
-    if (beatsBest(game, *best)) showNewRecord(game.screen);
+    showRecordLine(game.services, *best);
+    if (beatsBest(game, *best)) showNewRecord(game.services);
     saveBestTime(game);
   }
-  waitForAnyKey(game.screen);
+  waitForAnyKey(game.services);
   return Outcome::kRestart;
 }
 
@@ -146,7 +147,8 @@ void saveBestTime(Game& game) {
   if (beatsBest(game, *best)) *best = s.totalSeconds;
   // Written back on every timed race, changed or not.
   game.records.open();
-  game.records.write(slotOf(s), PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
+  game.records.write(driverSlot(s),
+                     PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
   game.records.close();
 }
 

@@ -1,7 +1,7 @@
 // The results screen and the best-time update of the records file.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace lapo {
 

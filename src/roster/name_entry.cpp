@@ -2,7 +2,7 @@
 // two-byte character is never taken for a blank, a quote or a comma.
 #include "roster/name_entry.h"
 
-#include "platform/charset.h"
+#include "machine/charset.h"
 
 namespace lapo {
 

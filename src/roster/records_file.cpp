@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/host.h"
+#include "machine/exits.h"
 
 namespace lapo {
 

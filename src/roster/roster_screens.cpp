@@ -4,18 +4,18 @@
 
 #include <optional>
 
+#include "game/screen_text.h"
 #include "roster/name_entry.h"
-#include "roster/screen_text.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
 namespace {
 
-constexpr int kPlainColour = 7;  // the colour every screen leaves set
 constexpr int kQuitColour = 2;
 
 constexpr TextAt kSelectPrompt{21, 5, "Selct player ( 1 - 9 )  or  New name ( 0 ) "};
-constexpr TextAt kQuitHint{23, 5, "Quit ( Q )"};
+constexpr TextAt kQuitHint{23, 5, "Quit ( Q )", kQuitColour};
 constexpr TextAt kCredit{23, 66, "LAPO    2026"};
 
 constexpr TextAt kSlotPrompt{19, 5, "登録  NO = "};
@@ -32,30 +32,29 @@ std::optional<int> slotDigit(const std::string& key) {
 
 // Reads lines until one holds a name that the entry rules take; a refused one is told on the
 // line below and the prompt comes again on the line after it.
-std::string readName(ScreenServices& screen) {
+std::string readName(ScreenServices& services) {
   const std::string prompt = toShiftJis(kNamePrompt);
-  screen.locate(kNameRow, kNameColumn);
+  services.locate(kNameRow, kNameColumn);
   for (;;) {
-    if (std::optional<std::string> name = takeNameItem(screen.inputLine(prompt))) return *name;
-    screen.print(toShiftJis(kRetryMessage), Ending::kLineEnd);
+    if (std::optional<std::string> name = takeNameItem(services.inputLine(prompt))) return *name;
+    services.print(toShiftJis(kRetryMessage), Ending::kLineEnd);
   }
 }
 
 }  // namespace
 
 Outcome selectPlayer(Game& game) {
-  ScreenServices& screen = game.screen;
+  ScreenServices& services = game.services;
   GameState& s = game.state;
-  screen.clearText();
+  services.clearText();
   drawTitleTable(game);
   game.records.close();
-  printAt(screen, kSelectPrompt);
-  screen.setTextColour(kQuitColour);
-  printAt(screen, kQuitHint);
-  screen.setTextColour(kPlainColour);
-  printAt(screen, kCredit);
+  printAt(services, kSelectPrompt);
+  printAt(services, kQuitHint);
+  services.setTextColour(kPlainColour);
+  printAt(services, kCredit);
   for (;;) {
-    s.keyPressed = screen.pollKey();
+    s.keyPressed = services.pollKey();
     if (s.keyPressed == "q") return Outcome::kQuit;
     if (const std::optional<int> slot = slotDigit(s.keyPressed)) {
       s.slotNo = static_cast<float>(*slot);
@@ -67,13 +66,13 @@ Outcome selectPlayer(Game& game) {
 }
 
 Outcome registerPlayer(Game& game) {
-  ScreenServices& screen = game.screen;
+  ScreenServices& services = game.services;
   GameState& s = game.state;
-  screen.clearText();
+  services.clearText();
   drawTitleTable(game);
-  printAt(screen, kSlotPrompt);
+  printAt(services, kSlotPrompt);
   for (;;) {
-    s.keyPressed = screen.pollKey();
+    s.keyPressed = services.pollKey();
     // Quitting leaves the records file open; the end of the program closes it.
     if (s.keyPressed == "q") return Outcome::kQuit;
     if (const std::optional<int> slot = slotDigit(s.keyPressed)) {
@@ -81,7 +80,7 @@ Outcome registerPlayer(Game& game) {
       break;
     }
   }
-  s.currentName = readName(screen);
+  s.currentName = readName(services);
   s.bestTime1 = kUnbeatenTime;
   s.bestTime2 = kUnbeatenTime;
   s.bestTime3 = kUnbeatenTime;

@@ -1,7 +1,7 @@
 // The roster screens: the title table of the nine players, player select and registration.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 #include "roster/title_table.h"
 
 namespace lapo {

@@ -2,8 +2,9 @@
 // as its stored bytes and the three best times in fixed columns.
 #include "roster/title_table.h"
 
-#include "app/game.h"
-#include "roster/screen_text.h"
+#include "game/game.h"
+#include "game/screen_text.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
@@ -21,26 +22,26 @@ constexpr std::string_view kTimeField = "########.##";
 
 void listSlot(Game& game) {
   GameState& s = game.state;
-  ScreenServices& screen = game.screen;
+  ScreenServices& services = game.services;
   const PlayerRecord record = game.records.read(static_cast<int>(s.slotNo));
   s.rowName = record.playerName;
   s.bestTime1 = record.bestTime1;
   s.bestTime2 = record.bestTime2;
   s.bestTime3 = record.bestTime3;
-  screen.locate(kRowAboveFirstSlot + static_cast<int>(s.slotNo), kSlotColumn);
-  screen.printNumber(s.slotNo, Ending::kNextZone);
-  screen.print(s.rowName);
-  screen.printField(kTimeField, s.bestTime1);
-  screen.printField(kTimeField, s.bestTime2);
-  screen.printField(kTimeField, s.bestTime3, Ending::kLineEnd);
+  services.locate(kRowAboveFirstSlot + static_cast<int>(s.slotNo), kSlotColumn);
+  services.printNumber(s.slotNo, Ending::kNextZone);
+  services.print(s.rowName);
+  services.printField(kTimeField, s.bestTime1);
+  services.printField(kTimeField, s.bestTime2);
+  services.printField(kTimeField, s.bestTime3, Ending::kLineEnd);
 }
 
 }  // namespace
 
 void drawTitleTable(Game& game) {
   game.records.open();
-  printAt(game.screen, kTitleLine);
-  printAt(game.screen, kHeaderLine);
+  printAt(game.services, kTitleLine);
+  printAt(game.services, kHeaderLine);
   for (game.state.slotNo = 1; game.state.slotNo <= kRecordCount; game.state.slotNo += 1) {
     listSlot(game);
   }

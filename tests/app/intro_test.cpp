@@ -10,6 +10,7 @@
 
 #include "app/game_flow.h"
 #include "images/picture_checks.h"
+#include "support/game_parts.h"
 #include "support/headless.h"
 
 namespace lapo {
@@ -18,6 +19,7 @@ namespace {
 using testing::describedCar;
 using testing::describedObstacleA;
 using testing::describedObstacleB;
+using testing::GameParts;
 using testing::Grid;
 
 // The car facing right and the block, as the design notes draw them, padded to 15 x 15.
@@ -124,7 +126,7 @@ struct ShowWatch {
     int carX;            // left edge of the picture on the band's middle row, -1 if none
   };
 
-  ShowWatch() : screen(host), game(screen) {
+  ShowWatch() : screen(host), game(screen, parts.images, parts.records) {
     for (int k = 1; k <= 8; ++k) cars[k] = describedCar(k);
     host.onFrame = [this](const Machine& machine) { note(machine); };
   }
@@ -147,6 +149,7 @@ struct ShowWatch {
 
   testing::FrameWatcher host;
   ScreenServices screen;
+  GameParts parts;
   Game game;
   Grid cars[9];
   std::vector<Frame> frames;
@@ -248,7 +251,7 @@ TEST(Intro, PausesFifteenThousandIterationsAndWaitsThreeFramesWithoutTicking) {
   testing::GameOnFakeHost g(testing::onlyCost(&ServiceCosts::iteration, 1));
   g.game.state.frameDelay = 500;
   g.game.state.gearCost = 0;
-  buildImageBank(g.game);
+  buildImageBank(g.game.services, g.game.state, g.game.images);
   const std::int64_t afterBuild = g.nanos();
   playIntro(g.game);
   EXPECT_EQ(g.nanos() - afterBuild, 3 * 500 + 15000);
@@ -257,13 +260,13 @@ TEST(Intro, PausesFifteenThousandIterationsAndWaitsThreeFramesWithoutTicking) {
 
 TEST(Intro, DrawsSixtyBlocksElevenCarsAndAFillPerSlideStep) {
   testing::GameOnFakeHost g(testing::onlyCost(&ServiceCosts::imageDraw, 1));
-  buildImageBank(g.game);
+  buildImageBank(g.game.services, g.game.state, g.game.images);
   playIntro(g.game);
   // 60 blocks, the build's car, 5 turn draws, 520 slide steps, the two at the end.
   EXPECT_EQ(g.nanos(), 60 + 1 + 5 + 520 + 2);
 
   testing::GameOnFakeHost fills(testing::onlyCost(&ServiceCosts::linePixel, 1));
-  buildImageBank(fills.game);
+  buildImageBank(fills.game.services, fills.game.state, fills.game.images);
   playIntro(fills.game);
   EXPECT_EQ(fills.nanos(), 520 * 17 * 15);
 }

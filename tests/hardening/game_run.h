@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "app/run_game.h"
-#include "platform/charset.h"
-#include "platform/script.h"
-#include "platform/script_host.h"
+#include "game/game.h"
+#include "hosts/script.h"
+#include "hosts/script_host.h"
+#include "machine/charset.h"
 #include "support/headless.h"
 
 namespace lapo::testing {

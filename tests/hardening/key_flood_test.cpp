@@ -13,8 +13,8 @@
 
 #include "hardening/game_run.h"
 #include "hardening/resident_memory.h"
-#include "platform/keyboard.h"
-#include "platform/sdl_host.h"
+#include "machine/keyboard.h"
+#include "sdl/sdl_host.h"
 
 namespace lapo::testing {
 namespace {

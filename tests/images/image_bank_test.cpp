@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "images/picture_checks.h"
+#include "support/game_parts.h"
 
 namespace lapo {
 namespace {
@@ -14,6 +15,7 @@ using testing::describedCar;
 using testing::describedObstacleA;
 using testing::describedObstacleB;
 using testing::GameOnFakeHost;
+using testing::GameParts;
 using testing::Grid;
 using testing::imageGrid;
 using testing::planeSquare;
@@ -22,7 +24,7 @@ using testing::planeSquare;
 void buildAsAtStartUp(Game& game) {
   game.state.frameDelay = 500;
   game.state.gearCost = 0;
-  buildImageBank(game);
+  buildImageBank(game.services, game.state, game.images);
 }
 
 TEST(ImageBank, CapturesEveryPictureExactly) {
@@ -99,7 +101,8 @@ TEST(ImageBank, PlotsPixelByPixelRowAfterRowOnTheVisibleScreen) {
       testing::onlyCost(&ServiceCosts::setPixel, kNanosPerSecond / kDisplayFramesPerSecond + 1));
   testing::FrameWatcher watcher;
   ScreenServices screen(watcher, costs.costs);
-  Game game(screen);
+  GameParts parts;
+  Game game(screen, parts.images, parts.records);
   GraphicsPlane& plane = screen.machine().plane;
   plane.filledBox(0, 0, 639, 399, 15);  // no picture holds 15, so every first plot shows
 

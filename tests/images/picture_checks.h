@@ -5,16 +5,17 @@
 #include <functional>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "images/described_pictures.h"
 #include "support/fake_host.h"
+#include "support/game_parts.h"
 
 namespace lapo::testing {
 
 // A game on a FakeHost with a cost table of its own choice.
 struct GameOnFakeHost {
   explicit GameOnFakeHost(const ServiceCosts& costTable = kOldMachineCosts)
-      : costs(costTable), screen(host, costs), game(screen) {}
+      : costs(costTable), screen(host, costs), game(screen, parts.images, parts.records) {}
 
   GraphicsPlane& plane() { return screen.machine().plane; }
   std::int64_t nanos() const { return screen.machine().clock.nanos(); }
@@ -22,6 +23,7 @@ struct GameOnFakeHost {
   ServiceCosts costs;  // the services keep a reference to it
   FakeHost host;
   ScreenServices screen;
+  GameParts parts;
   Game game;
 };
 

@@ -9,7 +9,7 @@
 
 #include "app/game_flow.h"
 #include "images/picture_checks.h"
-#include "platform/charset.h"
+#include "machine/charset.h"
 #include "support/headless.h"
 
 namespace lapo {

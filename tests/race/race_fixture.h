@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "app/game_flow.h"
-#include "platform/charset.h"
+#include "game/game.h"
+#include "machine/charset.h"
 #include "support/fake_host.h"
+#include "support/game_parts.h"
 #include "support/headless.h"
 
 namespace lapo::testing {
@@ -125,7 +126,8 @@ class RaceTest : public ::testing::Test {
 
   WatchingHost host;
   ScreenServices screen{host};
-  Game game{screen};
+  GameParts parts;
+  Game game{screen, parts.images, parts.records};
 };
 
 // A game on a FakeHost right after the real start-up: the frame, the image bank with its two

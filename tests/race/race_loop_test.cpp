@@ -16,7 +16,7 @@ namespace {
 using testing::RaceTest;
 
 // The race as the drive screen hands it over: the gate drawn, the car at (31, 31) heading
-// right, Low's cost with the start wait.
+// right, in the gear the race start sets (Low's cost with the start wait).
 class RaceLoopTest : public RaceTest {
  protected:
   RaceLoopTest() {

@@ -102,8 +102,9 @@ TEST_P(DriveScreenTest, SetsTheCourseTheCarAndTheGate) {
   queueKeys({"S", "Q", "x", "1", "", "s"});
   EXPECT_EQ(showDriveScreen(game), Outcome::kRace);
 
-  EXPECT_EQ(game.state.frameDelay, 300);
-  EXPECT_EQ(game.state.gearCost, 4);
+  // The gear is the race start's to set: the drive screen leaves start-up's wait and no ticks.
+  EXPECT_EQ(game.state.frameDelay, 500);
+  EXPECT_EQ(game.state.gearCost, 0);
   EXPECT_EQ(game.state.carX, 31);
   EXPECT_EQ(game.state.carY, 31);
   EXPECT_EQ(game.state.Direction, 3);

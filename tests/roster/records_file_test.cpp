@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host.h"
+#include "machine/host.h"
 #include "support/headless.h"
 
 namespace lapo {

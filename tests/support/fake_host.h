@@ -3,13 +3,14 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "platform/host.h"
+#include "hosts/null_host.h"
 
 namespace lapo::testing {
 
-class FakeHost : public Host {
+class FakeHost : public NullHost {
  public:
   // In poll mode an empty string in the list is a poll that finds no key.
   std::deque<std::string> keys;

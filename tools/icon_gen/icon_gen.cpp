@@ -14,26 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "hosts/null_host.h"
 #include "images/image_bank.h"
-#include "platform/host.h"
-#include "platform/services.h"
+#include "machine/screen_services.h"
 
 namespace {
 
 using lapo::Image;
 
 constexpr int kIconHeading = 3;  // the car as the race starts, heading right
-
-// Nobody watches, types or listens while the bank is built.
-class NoHost : public lapo::Host {
- public:
-  void displayFrame(const lapo::Machine&) override {}
-  std::optional<std::string> nextKey(lapo::InputMode, const lapo::Machine&) override {
-    return std::nullopt;
-  }
-  void beep() override {}
-};
 
 struct Rgba {
   png_byte red, green, blue, alpha;
@@ -127,14 +116,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    NoHost host;
+    // Nobody watches, types or listens while the bank is built.
+    lapo::NullHost host;
     lapo::ScreenServices screen(host);
-    lapo::Game game(screen);
+    lapo::GameState state;
+    lapo::ImageBank bank;
     screen.setPalette(0, 0, 0, 1);
     screen.setPalette(15, 0, 0, 4);
-    game.state.frameDelay = 500;
-    lapo::buildImageBank(game);
-    const Image& car = game.images.carImage[kIconHeading];
+    state.frameDelay = 500;
+    lapo::buildImageBank(screen, state, bank);
+    const Image& car = bank.car(kIconHeading);
     if (car.width() == 0) throw std::runtime_error("the image bank holds no car");
     PngWriter().write(argv[2], iconPixels(car, screen.machine().palette, size), size);
   } catch (const std::exception& failure) {

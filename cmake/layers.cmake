@@ -1,0 +1,24 @@
+# The layers of the program, bottom first: each folder of src/ is one layer and one library,
+# lapo_<folder>, which links only the layers named after it. The include check
+# (tools/check_layers) reads this same table, so an #include that runs up a layer fails the tests.
+#
+#   machine  the old machine as data, its one facade and the Host interface
+#   hosts    the hosts that need no window toolkit: null, script and dumps, recording, pacer
+#   sdl      the window host: the only files that include SDL
+#   game     what every screen shares
+#   images   the pictures and the image bank
+#   roster   the records file and the player screens
+#   race     the courses, the race and its screens
+#   app      the program on top
+set(LAPO_LAYERS machine hosts sdl game images roster race app)
+set(LAPO_LAYER_machine)
+set(LAPO_LAYER_hosts machine)
+set(LAPO_LAYER_sdl machine hosts)
+set(LAPO_LAYER_game machine)
+set(LAPO_LAYER_images machine game)
+set(LAPO_LAYER_roster machine game)
+set(LAPO_LAYER_race machine game images roster)
+set(LAPO_LAYER_app machine hosts sdl game images roster race)
+
+# System headers that only one layer may include.
+set(LAPO_ONLY_IN_sdl SDL)

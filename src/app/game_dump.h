@@ -1,0 +1,14 @@
+// What the game adds to a dump: the whole game state, the screen shown and the records file.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+
+namespace lapo {
+
+std::string screenName(Screen screen);
+// JSON members `"state":{...},"stateBytes":{...},"screen":"...","recordsFileOpen":...`.
+std::string describeGame(const Game& game);
+
+}  // namespace lapo

@@ -1,0 +1,41 @@
+// Game: what the screens of the game share for one run of the program: the screen services,
+// the game state, the image bank and the records file.
+#pragma once
+
+#include "game/game_state.h"
+#include "machine/screen_services.h"
+
+namespace lapo {
+
+struct ImageBank;
+class RecordsFile;
+
+// The screens of the game flow, as they show in dumps.
+enum class Screen { kStartUp, kSelect, kRegister, kCourse, kDrive, kRace, kResults, kQuit };
+
+// How a screen ends; the game flow picks the next screen from it.
+enum class Outcome {
+  kQuit,          // "q" on a menu screen
+  kPlayerChosen,  // player select: a digit 1-9
+  kRegistration,  // player select: any other key
+  kRegistered,    // registration: the record is written
+  kCourseChosen,  // course select: 1-4
+  kRace,          // drive screen: "s"
+  kFinished,      // race: the line count ended it
+  kRestart,       // race: "q"; results: any key
+};
+
+// The image bank and the records file live as long as the game and belong to whoever starts
+// it; the screens reach them through here.
+struct Game {
+  Game(ScreenServices& theServices, ImageBank& theImages, RecordsFile& theRecords)
+      : services(theServices), images(theImages), records(theRecords) {}
+
+  ScreenServices& services;
+  GameState state;
+  ImageBank& images;
+  RecordsFile& records;
+  Screen current = Screen::kStartUp;
+};
+
+}  // namespace lapo

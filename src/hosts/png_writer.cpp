@@ -1,0 +1,35 @@
+// Writes what the screen shows to a PNG file through libpng's simplified interface, which
+// keeps libpng's longjmp error handling away from C++ code.
+#include "hosts/png_writer.h"
+
+#include <png.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lapo {
+
+void writePng(const std::filesystem::path& path,
+              std::span<const std::uint32_t, kComposedPixels> rgb) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(rgb.size() * 3);
+  for (const std::uint32_t word : rgb) {
+    bytes.push_back(static_cast<std::uint8_t>(word >> 16));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(word));
+  }
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
+    const std::string reason = image.message;
+    png_image_free(&image);
+    throw std::runtime_error("cannot write PNG " + path.string() + ": " + reason);
+  }
+}
+
+}  // namespace lapo

@@ -1,0 +1,46 @@
+// Serving a script to the game's key polls and line input.
+#include "hosts/script_host.h"
+
+#include <utility>
+
+#include "hosts/dump.h"
+
+namespace lapo {
+
+ScriptHost::ScriptHost(Script script, std::filesystem::path dumpDir, bool realtime)
+    : script_(std::move(script)), dumpDir_(std::move(dumpDir)), realtime_(realtime) {}
+
+void ScriptHost::displayFrame(const Machine& machine) {
+  if (realtime_) pacer_.keepPace(machine.clock.nanos());
+}
+
+std::optional<std::string> ScriptHost::nextKey(InputMode mode, const Machine& machine) {
+  for (;;) {
+    if (idleLeft_ > 0) {
+      if (mode == InputMode::kLine) {
+        idleLeft_ = 0;  // a line input waits through idle polls
+        continue;
+      }
+      --idleLeft_;
+      return std::nullopt;
+    }
+    if (next_ >= script_.size()) throw InputEnded{};
+    const ScriptUnit& unit = script_[next_++];
+    switch (unit.kind) {
+      case ScriptUnit::Kind::kDump:
+        writeDump(unit.text, machine);
+        break;
+      case ScriptUnit::Kind::kIdle:
+        idleLeft_ = unit.count;
+        break;
+      case ScriptUnit::Kind::kKey:
+        return unit.text;
+    }
+  }
+}
+
+void ScriptHost::writeDump(std::string_view name, const Machine& machine) const {
+  writeDumpSet(dumpDir_, name, machine);
+}
+
+}  // namespace lapo

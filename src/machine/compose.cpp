@@ -1,0 +1,122 @@
+// What the screen shows: every pixel of the plane through the palette, then the set pixels of
+// each character's glyph in its text colour.
+#include "machine/compose.h"
+
+#include <array>
+
+#include "machine/charset.h"
+#include "machine/font.h"
+
+namespace lapo {
+namespace {
+
+using Shades = std::array<std::uint32_t, kColourCount>;
+
+std::uint32_t rgb(unsigned red, unsigned green, unsigned blue) {
+  return red << 16 | green << 8 | blue;
+}
+
+// A level 0-15 spreads evenly over 0-255.
+Shades paletteShades(const Palette& palette) {
+  Shades shades{};
+  for (int colour = 0; colour < kColourCount; ++colour) {
+    const PaletteEntry& entry = palette.entry(colour);
+    shades[static_cast<std::size_t>(colour)] =
+        rgb((entry.red & 15u) * 17u, (entry.green & 15u) * 17u, (entry.blue & 15u) * 17u);
+  }
+  return shades;
+}
+
+// The text colours are the machine's eight digital colours, apart from the palette.
+std::uint32_t textShade(int colour) {
+  const auto on = [colour](int bit) { return (colour >> bit) & 1 ? 255u : 0u; };
+  return rgb(on(1), on(2), on(0));
+}
+
+void drawPlane(const GraphicsPlane& plane, const Shades& shades,
+               std::span<std::uint32_t, kComposedPixels> out) {
+  // Plain pointers keep this loop fast in unoptimised builds too.
+  const ColourNumber* pixel = plane.pixels().data();
+  const std::uint32_t* shade = shades.data();
+  std::uint32_t* shown = out.data();
+  for (int i = 0; i < kComposedPixels; ++i) shown[i] = shade[pixel[i] & 15u];
+}
+
+// One cell's share of a glyph: `half` 0 is the left eight pixels, 1 the right eight of a
+// two-byte character.
+void drawCell(const Glyph& glyph, int half, int row, int column, int colour,
+              std::span<std::uint32_t, kComposedPixels> out) {
+  const std::uint32_t shade = textShade(colour);
+  const int shift = 8 - 8 * half;
+  std::uint32_t* cellTop =
+      out.data() + (row - 1) * kCellHeight * kScreenWidth + (column - 1) * kCellWidth;
+  for (int y = 0; y < kCellHeight; ++y) {
+    const unsigned bits = (glyph.rows[static_cast<std::size_t>(y)] >> shift) & 0xFFu;
+    if (bits == 0) continue;
+    std::uint32_t* line = cellTop + y * kScreenWidth;
+    for (int x = 0; x < kCellWidth; ++x) {
+      if (bits & (0x80u >> x)) line[x] = shade;
+    }
+  }
+}
+
+// A two-byte character is drawn from its lead cell across both; each half keeps its own
+// cell's colour. A lead without its trail, or a pair without a glyph, shows nothing.
+void drawRow(const TextLayer& text, int row, std::span<std::uint32_t, kComposedPixels> out) {
+  for (int column = 1; column <= kTextColumns; ++column) {
+    const TextCell& cell = text.cell(row, column);
+    if (cell.part == CellPart::kSingle) {
+      if (const Glyph* glyph = findGlyph(cell.byte))
+        drawCell(*glyph, 0, row, column, cell.colour, out);
+    } else if (cell.part == CellPart::kLead && column < kTextColumns) {
+      const TextCell& trail = text.cell(row, column + 1);
+      if (trail.part != CellPart::kTrail) continue;
+      const auto code = static_cast<std::uint16_t>(cell.byte << 8 | trail.byte);
+      if (const Glyph* glyph = findGlyph(code)) {
+        drawCell(*glyph, 0, row, column, cell.colour, out);
+        drawCell(*glyph, 1, row, column + 1, trail.colour, out);
+      }
+      ++column;
+    }
+  }
+}
+
+// A whole glyph with its top-left corner at (left, top), cut at the right edge of the screen.
+void drawGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph, int left, int top,
+               std::uint32_t ink, bool underlined) {
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < glyph.width && left + x < kScreenWidth; ++x) {
+      if (glyph.set(x, y) || (underlined && y == kCellHeight - 1)) {
+        out[static_cast<std::size_t>((top + y) * kScreenWidth + left + x)] = ink;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int column,
+                     std::string_view sjis, std::uint32_t ink, bool underlined) {
+  const int top = (row - 1) * kCellHeight;
+  for (std::size_t pos = 0; pos < sjis.size() && column <= kTextColumns;) {
+    const int length = charLength(sjis, pos);
+    const auto lead = static_cast<std::uint8_t>(sjis[pos]);
+    const std::uint16_t code =
+        length == 2
+            ? static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(sjis[pos + 1]))
+            : lead;
+    if (const Glyph* glyph = findGlyph(code)) {
+      drawGlyph(out, *glyph, (column - 1) * kCellWidth, top, ink, underlined);
+    }
+    column += length;
+    pos += static_cast<std::size_t>(length);
+  }
+}
+
+void composeScreen(const GraphicsPlane& plane, const Palette& palette, const TextLayer& text,
+                   std::span<std::uint32_t, kComposedPixels> out) {
+  drawPlane(plane, paletteShades(palette), out);
+  for (int row = 1; row <= kTextRows; ++row) drawRow(text, row, out);
+}
+
+}  // namespace lapo

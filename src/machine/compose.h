@@ -1,0 +1,28 @@
+// What the screen shows: the graphics plane through the palette, the text layer drawn over it,
+// and the text a host may draw over that.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "machine/graphics_plane.h"
+#include "machine/text_layer.h"
+
+namespace lapo {
+
+inline constexpr int kComposedPixels = kScreenWidth * kScreenHeight;
+
+// One 0x00RRGGBB word per pixel, rows from the top. A palette level L shows as L * 17; a set
+// glyph pixel shows in its cell's text colour (bit 0 blue, bit 1 red, bit 2 green), every
+// other pixel, blank cells included, shows the graphics behind.
+void composeScreen(const GraphicsPlane& plane, const Palette& palette, const TextLayer& text,
+                   std::span<std::uint32_t, kComposedPixels> out);
+
+// Text a host draws over a composed picture (an input method's composition, a notice); it never
+// enters the text layer. Each character of `sjis` from (row, column) on, in `ink`, as far as
+// the screen's right edge; with a line along the bottom of each glyph when `underlined`.
+void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int column,
+                     std::string_view sjis, std::uint32_t ink, bool underlined);
+
+}  // namespace lapo

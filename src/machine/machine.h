@@ -1,0 +1,30 @@
+// The whole modelled machine as data: graphics plane, palette, text layer, clock and counters.
+// Hosts read it to present a frame or to write a dump; only ScreenServices changes it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "machine/clock.h"
+#include "machine/graphics_plane.h"
+#include "machine/text_layer.h"
+
+namespace lapo {
+
+struct Machine {
+  GraphicsPlane plane;
+  Palette palette;
+  TextLayer text;
+  ModelClock clock;
+  std::int64_t beeps = 0;
+  std::int64_t polls = 0;
+  // Bumped by every change of the plane, palette or text layer, so a host presents only when
+  // something changed.
+  std::uint64_t changes = 0;
+  // What the program running on the machine wants to add to a dump: JSON object members
+  // (`"name":value,...`), without the braces.
+  std::function<std::string()> describeProgram;
+};
+
+}  // namespace lapo

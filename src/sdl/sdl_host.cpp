@@ -1,0 +1,140 @@
+// The window host: the window's input, presenting when the screen changed, the beep, pacing.
+#include "sdl/sdl_host.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "hosts/pacer.h"
+#include "hosts/quit_signal.h"
+#include "machine/compose.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_composition.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_video.h"
+
+namespace lapo {
+
+namespace {
+
+// While the game waits for a typed line, the host looks at the quit flag this often.
+constexpr int kLineWaitMillis = 50;
+
+// SDL falls back on drivers that draw into memory when it finds no display; a player would
+// see nothing, so only a run that asks for one by name (SDL_VIDEODRIVER, as tests do) gets it.
+bool drawsNowhere(const char* driver) {
+  for (const std::string_view invisible : {"offscreen", "dummy", "evdev"}) {
+    if (driver != nullptr && driver == invisible) {
+      const char* asked = std::getenv("SDL_VIDEODRIVER");
+      return asked == nullptr || asked != invisible;
+    }
+  }
+  return false;
+}
+
+SdlVideo openVideo(const SdlSubsystem& video, const WindowSettings& settings) {
+  if (!video.started()) throw DisplayError(sdlFailure("cannot open a window"));
+  if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
+    throw DisplayError("cannot open a window: no display was found");
+  }
+  try {
+    return SdlVideo(settings);
+  } catch (const FatalError& error) {
+    throw DisplayError(error.what());
+  }
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  explicit Impl(const WindowSettings& settings)
+      : window(openVideo(video, settings)), input(window) {}
+
+  void presentIfChanged(const Machine& machine);
+  void checkQuit() const {
+    if (input.quitAsked() || quitSignalled()) throw QuitRequest{};
+  }
+
+  SdlLibrary library;
+  SdlSubsystem video{SDL_INIT_VIDEO};
+  SdlVideo window;
+  SdlInput input;
+  SdlBeeper beeper;
+  Pacer pacer;
+  std::uint64_t shownChanges = 0;
+  std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kComposedPixels);
+  PresentTotals totals;
+};
+
+void SdlHost::Impl::presentIfChanged(const Machine& machine) {
+  if (!input.takeRedraw() && machine.changes == shownChanges) return;
+  const auto started = std::chrono::steady_clock::now();
+  const std::span<std::uint32_t, kComposedPixels> rgb(frame.data(), kComposedPixels);
+  composeScreen(machine.plane, machine.palette, machine.text, rgb);
+  if (!input.composition().empty()) drawComposition(rgb, machine.text, input.composition());
+  window.present(rgb);
+  shownChanges = machine.changes;
+  ++totals.presents;
+  totals.nanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - started)
+                      .count();
+}
+
+SdlHost::SdlHost(const WindowSettings& settings) {
+  installQuitSignals();
+  // The host handles Ctrl+C and SIGTERM itself, in the game's own time.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  impl_ = std::make_unique<Impl>(settings);
+}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::displayFrame(const Machine& machine) {
+  impl_->input.pump();
+  impl_->checkQuit();
+  impl_->presentIfChanged(machine);
+  impl_->pacer.keepPace(machine.clock.lastFrameDeadline());
+}
+
+std::optional<std::string> SdlHost::nextKey(InputMode mode, const Machine& machine) {
+  Impl& host = *impl_;
+  host.checkQuit();
+  host.input.switchMode(mode, machine.text);
+  if (mode == InputMode::kPoll) return host.input.takeKey();
+  // The line input waits: the screen is kept up to date and the program sleeps until a key
+  // comes. Modelled time stands still meanwhile, so the pacer starts afresh afterwards.
+  bool waited = false;
+  for (;;) {
+    host.input.pump();
+    host.checkQuit();
+    if (auto key = host.input.takeKey()) {
+      if (waited) host.pacer.restart();
+      return key;
+    }
+    host.presentIfChanged(machine);
+    host.input.wait(kLineWaitMillis);
+    waited = true;
+  }
+}
+
+void SdlHost::beep() {
+  impl_->beeper.beep();
+}
+
+void SdlHost::discardTypedKeys() {
+  impl_->input.pump();
+  impl_->input.clearKeys();
+}
+
+std::optional<std::string> SdlHost::silence() const {
+  if (!impl_->beeper.silent()) return std::nullopt;
+  return impl_->beeper.failure();
+}
+
+SdlHost::PresentTotals SdlHost::presentTotals() const {
+  return impl_->totals;
+}
+
+}  // namespace lapo

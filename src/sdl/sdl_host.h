@@ -1,0 +1,48 @@
+// The window host: shows the composed screen in a window, takes the keyboard into the key
+// buffer, beeps, and sleeps so that modelled time keeps step with real time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "machine/host.h"
+#include "sdl/sdl_layout.h"
+
+namespace lapo {
+
+// No window can be opened (no display, no video driver).
+struct DisplayError : FatalError {
+  using FatalError::FatalError;
+};
+
+class SdlHost : public Host {
+ public:
+  // Throws DisplayError when no window can be opened.
+  explicit SdlHost(const WindowSettings& settings);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void displayFrame(const Machine& machine) override;
+  std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override;
+  void beep() override;
+  void discardTypedKeys() override;
+
+  // Why the game runs silent, or nothing when it has sound.
+  std::optional<std::string> silence() const;
+
+  // What presenting has cost so far, for measurements.
+  struct PresentTotals {
+    std::int64_t presents = 0;
+    std::int64_t nanos = 0;
+  };
+  PresentTotals presentTotals() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lapo

@@ -1,0 +1,39 @@
+// The window and what it shows: the composed screen scaled by whole numbers with nearest
+// pixels, letterboxed in whatever size the window has, or at 4:3 with --aspect.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "machine/compose.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sdl_layout.h"
+
+namespace lapo {
+
+class SdlVideo {
+ public:
+  // Throws FatalError when there is no display to open a window on.
+  explicit SdlVideo(const WindowSettings& settings);
+
+  // Shows one composed screen (0x00RRGGBB words).
+  void present(std::span<const std::uint32_t, kComposedPixels> rgb);
+  void toggleFullscreen();
+  // Where the picture currently lies in the window, in window coordinates.
+  PictureRect pictureInWindow() const;
+  Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
+
+ private:
+  void makeWindow(const WindowSettings& settings);
+  void makeRenderer();
+  SDL_Texture* prescaledFor(const PictureRect& picture);
+
+  bool aspect_;
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
+  SdlTexturePtr screen_;     // 640 x 400, streaming, the composed screen
+  SdlTexturePtr prescaled_;  // --aspect: the screen repeated by whole numbers
+  Prescale prescale_{};
+};
+
+}  // namespace lapo

@@ -1,0 +1,161 @@
+// The window host on SDL's dummy video driver: key presses and typed text into the key
+// buffer, the window's close button as a quit request, and presents only when the screen
+// changed.
+#include "sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "machine/charset.h"
+
+namespace lapo {
+namespace {
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  SdlHostTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host = std::make_unique<SdlHost>(WindowSettings{1, false, false});
+  }
+  ~SdlHostTest() override {
+    host.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  static void press(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE,
+                    Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static void type(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  // The game's display frame, with the clock moved on to the frame's deadline.
+  void frame() {
+    machine.clock.advance(kNanosPerSecond / kDisplayFramesPerSecond);
+    while (machine.clock.takeDueFrame()) host->displayFrame(machine);
+  }
+
+  std::optional<std::string> poll() { return host->nextKey(InputMode::kPoll, machine); }
+  std::optional<std::string> lineKey() { return host->nextKey(InputMode::kLine, machine); }
+
+  Machine machine;
+  std::unique_ptr<SdlHost> host;
+};
+
+TEST_F(SdlHostTest, KeysReachThePollAtTheNextFrameAsTypedWithEveryRepeat) {
+  press(SDLK_a, SDL_SCANCODE_A);
+  press(SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 1);  // held: the repeat is a key of its own
+  press(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT);
+  press(SDLK_KP_3, SDL_SCANCODE_KP_3, KMOD_NUM);
+  press(SDLK_LEFT, SDL_SCANCODE_LEFT);  // types nothing
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(poll(), std::nullopt);  // nothing is taken in before the display frame
+  frame();
+  EXPECT_EQ(poll(), "a");
+  EXPECT_EQ(poll(), "a");
+  EXPECT_EQ(poll(), "A");
+  EXPECT_EQ(poll(), "3");
+  EXPECT_EQ(poll(), "\r");
+  EXPECT_EQ(poll(), std::nullopt);
+}
+
+TEST_F(SdlHostTest, TheBufferHoldsSixteenKeysAndDropsTheRest) {
+  for (int i = 0; i < 20; ++i) {
+    press(static_cast<SDL_Keycode>('a' + i), static_cast<SDL_Scancode>(SDL_SCANCODE_A + i));
+  }
+  frame();
+  std::string taken;
+  while (const auto key = poll()) taken += *key;
+  EXPECT_EQ(taken, "abcdefghijklmnop");
+}
+
+TEST_F(SdlHostTest, FullScreenTogglesTypeNothing) {
+  press(SDLK_F11, SDL_SCANCODE_F11);
+  press(SDLK_F11, SDL_SCANCODE_F11);
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  frame();
+  EXPECT_EQ(poll(), std::nullopt);
+}
+
+TEST_F(SdlHostTest, TheLineInputTakesTypedTextInShiftJisAndDropsWhatHasNone) {
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(lineKey(), "\r");  // from here on text input is on
+  type("A\xE3\x81\x82");       // "A" and hiragana a
+  type("\xF0\x9F\x98\x80");    // an emoji, which Shift-JIS cannot hold
+  type("b");
+  press(SDLK_b, SDL_SCANCODE_B);  // the key press behind the text types nothing more
+  press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  EXPECT_EQ(lineKey(), "A");
+  EXPECT_EQ(lineKey(), toShiftJis("\xE3\x81\x82"));
+  EXPECT_EQ(lineKey(), "b");
+  EXPECT_EQ(lineKey(), "\b");
+  // Back in the poll, key presses type again and text is not taken.
+  type("x");
+  press(SDLK_y, SDL_SCANCODE_Y);
+  EXPECT_EQ(poll(), std::nullopt);
+  frame();
+  EXPECT_EQ(poll(), "y");
+  EXPECT_EQ(poll(), std::nullopt);
+}
+
+TEST_F(SdlHostTest, TypedAheadKeysCanBeDiscarded) {
+  press(SDLK_1, SDL_SCANCODE_1);
+  frame();
+  press(SDLK_2, SDL_SCANCODE_2);  // still in the queue of events
+  host->discardTypedKeys();
+  frame();
+  EXPECT_EQ(poll(), std::nullopt);
+}
+
+TEST_F(SdlHostTest, TheEndOfTheSessionIsAQuitRequestAtTheNextFrame) {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  EXPECT_THROW(frame(), QuitRequest);
+  EXPECT_THROW(poll(), QuitRequest);
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowIsAQuitRequestEvenWhileALineIsTyped) {
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(lineKey(), "\r");
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  EXPECT_THROW(lineKey(), QuitRequest);
+}
+
+TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
+  frame();  // the first frame shows the screen
+  EXPECT_EQ(host->presentTotals().presents, 1);
+  frame();
+  frame();
+  EXPECT_EQ(host->presentTotals().presents, 1);
+  machine.plane.setPixel(10, 10, 3);
+  ++machine.changes;
+  frame();
+  frame();
+  EXPECT_EQ(host->presentTotals().presents, 2);
+}
+
+}  // namespace
+}  // namespace lapo

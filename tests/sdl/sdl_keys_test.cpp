@@ -1,0 +1,76 @@
+// Key presses to the characters the game reads.
+#include "sdl/sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace lapo {
+namespace {
+
+struct KeyCase {
+  SDL_Keycode key;
+  SDL_Scancode scancode;
+  Uint16 modifiers;
+  std::optional<char> typed;
+};
+
+TEST(TypedCharacter, FollowsTheUsLayoutWithShiftAndCapsLock) {
+  const KeyCase cases[] = {
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, 'q'},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_LSHIFT, 'Q'},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_CAPS, 'Q'},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_CAPS | KMOD_RSHIFT, 'q'},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_NUM, 'q'},
+      {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, '1'},
+      {SDLK_1, SDL_SCANCODE_1, KMOD_SHIFT, '!'},
+      {SDLK_1, SDL_SCANCODE_1, KMOD_CAPS, '1'},
+      {SDLK_2, SDL_SCANCODE_2, KMOD_LSHIFT, '@'},
+      {SDLK_0, SDL_SCANCODE_0, KMOD_LSHIFT, ')'},
+      {SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_LSHIFT, '?'},
+      {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KMOD_LSHIFT, '"'},
+      {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, ' '},
+      // The number pad's digits are digits, with or without Num Lock.
+      {SDLK_KP_3, SDL_SCANCODE_KP_3, KMOD_NUM, '3'},
+      {SDLK_PAGEDOWN, SDL_SCANCODE_KP_3, KMOD_NONE, '3'},
+      {SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_LSHIFT, '1'},
+      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NONE, '+'},
+      // The control keys as their codes.
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, '\r'},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, '\r'},
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, '\b'},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, '\x1b'},
+      {SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, '\t'},
+      // Keys that type nothing.
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, std::nullopt},
+      {SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, std::nullopt},
+      {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, std::nullopt},
+      {SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, std::nullopt},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_LALT, std::nullopt},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_LGUI, std::nullopt},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(typedCharacter(c.key, c.scancode, c.modifiers), c.typed)
+        << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+  }
+}
+
+TEST(ControlCharacter, TakesOnlyTheControlKeysWhileALineIsTyped) {
+  EXPECT_EQ(controlCharacter(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE), '\r');
+  EXPECT_EQ(controlCharacter(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE), '\b');
+  EXPECT_EQ(controlCharacter(SDLK_a, SDL_SCANCODE_A, KMOD_NONE), std::nullopt);
+  EXPECT_EQ(controlCharacter(SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_NUM), std::nullopt);
+  EXPECT_EQ(controlCharacter(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT), std::nullopt);
+}
+
+TEST(FullscreenToggle, IsF11OrAltEnter) {
+  EXPECT_TRUE(isFullscreenToggle(SDLK_F11, KMOD_NONE));
+  EXPECT_TRUE(isFullscreenToggle(SDLK_RETURN, KMOD_LALT));
+  EXPECT_TRUE(isFullscreenToggle(SDLK_KP_ENTER, KMOD_RALT));
+  EXPECT_FALSE(isFullscreenToggle(SDLK_RETURN, KMOD_NONE));
+  EXPECT_FALSE(isFullscreenToggle(SDLK_F11, KMOD_LCTRL));
+  EXPECT_FALSE(isFullscreenToggle(SDLK_F10, KMOD_NONE));
+}
+
+}  // namespace
+}  // namespace lapo

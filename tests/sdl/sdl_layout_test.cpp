@@ -1,0 +1,67 @@
+// The picture's scale and place in the window.
+#include "sdl/sdl_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace lapo {
+namespace {
+
+struct DesktopCase {
+  int width, height;
+  bool aspect;
+  int scale;
+};
+
+TEST(DefaultScale, IsTheLargestWholeScaleUpToThreeThatFits) {
+  const DesktopCase cases[] = {
+      {3840, 2160, false, 3}, {1920, 1200, false, 3}, {1919, 1200, false, 2},
+      {1920, 1199, false, 2}, {1280, 800, false, 2},  {1279, 800, false, 1},
+      {800, 600, false, 1},   {320, 200, false, 1},   {1920, 1440, true, 3},
+      {1920, 1439, true, 2},  {1920, 1200, true, 2},  {1280, 959, true, 1},
+  };
+  for (const DesktopCase& c : cases) {
+    EXPECT_EQ(defaultScale(c.width, c.height, c.aspect), c.scale)
+        << c.width << " x " << c.height << (c.aspect ? " aspect" : "");
+  }
+}
+
+struct OutputCase {
+  int width, height;
+  bool aspect;
+  PictureRect picture;
+};
+
+TEST(PictureRect, IsAWholeMultipleCentredWithBarsAround) {
+  const OutputCase cases[] = {
+      {640, 400, false, {0, 0, 640, 400}},
+      {1280, 800, false, {0, 0, 1280, 800}},
+      {1920, 1080, false, {320, 140, 1280, 800}},  // 3 x 400 is too tall for 1080
+      {1300, 1000, false, {10, 100, 1280, 800}},
+      {640, 480, true, {0, 0, 640, 480}},
+      {1920, 1080, true, {320, 60, 1280, 960}},
+      {2000, 1440, true, {40, 0, 1920, 1440}},
+      // Smaller than scale 1: the largest picture of the same shape.
+      {320, 400, false, {0, 100, 320, 200}},
+      {640, 200, false, {160, 0, 320, 200}},
+      {320, 480, true, {0, 120, 320, 240}},
+  };
+  for (const OutputCase& c : cases) {
+    EXPECT_EQ(pictureRect(c.width, c.height, c.aspect), c.picture)
+        << c.width << " x " << c.height << (c.aspect ? " aspect" : "");
+  }
+}
+
+TEST(Prescale, RepeatsRowsUntilTheIntermediateIsAtLeastAsTallAsThePicture) {
+  // 480 rows from 400: each row twice, 800 rows, then down to 480.
+  EXPECT_EQ(prescaleFor({0, 0, 640, 480}).down, 2);
+  EXPECT_EQ(prescaleFor({0, 0, 640, 480}).across, 1);
+  // 960 rows: three times, 1200 rows.
+  EXPECT_EQ(prescaleFor({0, 0, 1280, 960}).down, 3);
+  EXPECT_EQ(prescaleFor({0, 0, 1280, 960}).across, 2);
+  // 2400 rows from 400 are exactly six each: nothing is left to blend.
+  EXPECT_EQ(prescaleFor({0, 0, 3200, 2400}).down, 6);
+  EXPECT_EQ(prescaleFor({0, 0, 320, 240}).down, 1);
+}
+
+}  // namespace
+}  // namespace lapo
