@@ -18,18 +18,9 @@ echo "building $build ..." >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLAPO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target lapo lapo_bench >/dev/null
 
-# The pacing measurement: its own target where the build has one, else built here from its
-# source against the game's libraries.
+# The pacing measurement, built with the rest of the benchmarks.
 pacing="$build/bench/pacing/lapo_pacing"
-if cmake --build "$build" -j"$jobs" --target lapo_pacing >/dev/null 2>&1; then
-  :
-else
-  mkdir -p "$(dirname "$pacing")"
-  # shellcheck disable=SC2046
-  g++ -std=c++20 -O2 -Isrc bench/pacing/pacing_bench.cpp "$build/liblapo_game.a" \
-    "$build/liblapo_sdl.a" "$build/liblapo_platform.a" $(pkg-config --libs sdl2) -lpng -lz \
-    -o "$pacing"
-fi
+cmake --build "$build" -j"$jobs" --target lapo_pacing >/dev/null
 
 work=$(mktemp -d)
 xvfb=""
