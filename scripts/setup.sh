@@ -9,6 +9,7 @@ packages=(
   xvfb xdotool imagemagick x11-apps
   clang libclang-rt-dev clang-tidy clang-format cppcheck
   python3 time util-linux
+  desktop-file-utils appstream man-db
 )
 
 missing=()
