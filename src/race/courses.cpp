@@ -8,6 +8,7 @@
 
 #include "game/screen_text.h"
 #include "images/image_bank.h"
+#include "race/race_rules.h"
 
 namespace lapo {
 
@@ -67,8 +68,6 @@ constexpr Run kCourse4[] = {
     {Picture::kObstacleA, Along::kX, 300, 300, 150, 140},
     {Picture::kObstacleB, Along::kX, 450, 450, 150, 140},
 };
-
-constexpr int kPracticeCourse = 4;
 
 // The practice course shows the way round: an arrow on each side of the start line.
 constexpr TextAt kPracticeArrows{3, 15, "→          →", 2};

@@ -1,5 +1,5 @@
-// The numbers of the race, each once: the race clock, the start line and its crossings, the
-// colours the car's probe tells apart, and the gears.
+// The numbers of the race, each once: the race clock, the courses, the start line and its
+// crossings, the colours the car's probe tells apart, and the gears.
 #pragma once
 
 #include <array>
@@ -12,6 +12,9 @@ inline constexpr float kTicksPerSecond = 100;
 inline constexpr float kStepTicks = 1;     // every step of the car
 inline constexpr float kCrashTicks = 200;  // the penalty of a crash
 inline constexpr int kTimedLaps = 3;
+
+// Courses 1 to 3 are timed; the last, 4, is the practice course, which keeps no best time.
+inline constexpr int kPracticeCourse = 4;
 
 // The line count: the first crossing only starts lap 1, the fourth ends the race; backing over
 // the line before the first takes it to -1, which ends the race too.

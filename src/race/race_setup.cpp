@@ -46,7 +46,7 @@ constexpr int kRedBarLeft = 175;
 constexpr int kRedBarRight = 177;
 
 constexpr int kFirstCourse = 1;
-constexpr int kLastCourse = 4;  // the practice course
+constexpr int kLastCourse = kPracticeCourse;
 
 // The course number of a digit key 1-4; 0 for any other key.
 int courseOfKey(const std::string& key) {
