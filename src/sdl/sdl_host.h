@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "machine/compose.h"
 #include "machine/host.h"
 #include "sdl/sdl_layout.h"
 
@@ -39,6 +41,10 @@ class SdlHost : public Host {
     std::int64_t nanos = 0;
   };
   PresentTotals presentTotals() const;
+  // The picture last presented, overlays included.
+  std::span<const std::uint32_t, kComposedPixels> shownPicture() const;
+  // The window as it is now, to be remembered for the next run.
+  WindowSettings windowNow() const;
 
  private:
   struct Impl;

@@ -65,7 +65,9 @@ TEST_F(SdlHostTest, KeysReachThePollAtTheNextFrameAsTypedWithEveryRepeat) {
   press(SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 1);  // held: the repeat is a key of its own
   press(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT);
   press(SDLK_KP_3, SDL_SCANCODE_KP_3, KMOD_NUM);
-  press(SDLK_LEFT, SDL_SCANCODE_LEFT);  // types nothing
+  press(SDLK_LEFT, SDL_SCANCODE_LEFT);  // the old keyboard's code for it
+  press(SDLK_F1, SDL_SCANCODE_F1);      // the host's help: types nothing
+  press(SDLK_F1, SDL_SCANCODE_F1);      // ... and any key closes it, typing nothing either
   press(SDLK_RETURN, SDL_SCANCODE_RETURN);
   EXPECT_EQ(poll(), std::nullopt);  // nothing is taken in before the display frame
   frame();
@@ -73,6 +75,7 @@ TEST_F(SdlHostTest, KeysReachThePollAtTheNextFrameAsTypedWithEveryRepeat) {
   EXPECT_EQ(poll(), "a");
   EXPECT_EQ(poll(), "A");
   EXPECT_EQ(poll(), "3");
+  EXPECT_EQ(poll(), "\x1d");
   EXPECT_EQ(poll(), "\r");
   EXPECT_EQ(poll(), std::nullopt);
 }
