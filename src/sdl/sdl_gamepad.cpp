@@ -69,7 +69,10 @@ bool SdlGamepads::handle(const SDL_Event& event, std::uint64_t nowMillis, KeyBuf
 void SdlGamepads::button(Uint8 which, std::uint64_t nowMillis, KeyBuffer& keys, bool live) {
   if (which == SDL_CONTROLLER_BUTTON_DPAD_LEFT) padLeft_ = true;
   if (which == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) padRight_ = true;
-  if (!live) return;
+  if (!live) {
+    steerChanged(nowMillis, keys, false);
+    return;
+  }
   if (chooser_.shown()) {
     chooserButton(which, keys);
     return;
