@@ -11,6 +11,7 @@ struct WindowSettings {
   // The window's size out of full screen, as the player left it; 0 x 0: from the scale.
   int width = 0;
   int height = 0;
+  bool operator==(const WindowSettings&) const = default;
 };
 
 struct PictureRect {

@@ -48,7 +48,7 @@ SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect), a
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
   const int scale = scaleFor(settings);
-  const bool remembered = settings.scale == 0 && settings.width > 0 && settings.height > 0;
+  const bool remembered = settings.width > 0 && settings.height > 0;
   windowedWidth_ = remembered ? settings.width : pictureWidth(aspect_) * scale;
   windowedHeight_ = remembered ? settings.height : pictureHeight(aspect_) * scale;
   // Hidden until its renderer and picture are made, so the first thing seen is the screen.
