@@ -65,6 +65,8 @@ void SdlInput::handle(const SDL_Event& event) {
       handleKey(event.key);
       break;
     case SDL_TEXTINPUT:
+      // The text of the key that closed the help is the help's, not the line's.
+      if (std::exchange(helpClosedByKey_, false)) break;
       if (mode_ == InputMode::kLine && !paused()) {
         pushCharacters(keys_, toShiftJisDropping(event.text.text));
         if (!composition_.empty()) redraw_ = true;
@@ -107,12 +109,14 @@ void SdlInput::handlePad(const SDL_Event& event) {
 // The host's own keys: full screen, the help, the pause. True when the key is taken by them,
 // or by a paused game, which takes no keys.
 bool SdlInput::hostKey(const SDL_KeyboardEvent& key) {
+  helpClosedByKey_ = false;  // a key with no text of its own closed it
   const SDL_Keysym& sym = key.keysym;
   const bool pressed = key.repeat == 0;
   if (isFullscreenToggle(sym.sym, sym.mod)) {
     if (pressed) video_.toggleFullscreen();
   } else if (helpShown_) {
     if (pressed) helpShown_ = false;  // any key closes the help
+    helpClosedByKey_ = !helpShown_;
   } else if (isHelpKey(sym.sym, sym.mod)) {
     helpShown_ = true;
   } else if (isPauseKey(sym.sym)) {

@@ -70,6 +70,7 @@ class SdlInput {
   bool pausedByKey_ = false;
   bool unfocused_ = false;
   bool helpShown_ = false;
+  bool helpClosedByKey_ = false;  // until the text of that key has come
 };
 
 }  // namespace lapo

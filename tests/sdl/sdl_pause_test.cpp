@@ -138,5 +138,29 @@ TEST_F(PauseTest, TheNameEntryStandsStillTooAndTakesTheLineAfterwards) {
   EXPECT_EQ(lineKey(), "y");
 }
 
+// A key typed while a name is entered brings a press and then its text; the text of the key
+// that closes the help must not land in the name.
+TEST_F(PauseTest, TheKeyThatClosesTheHelpTypesNothingInTheName) {
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(lineKey(), "\r");
+  const struct {
+    const char* name;
+    SDL_Keycode closer;
+    SDL_Scancode scancode;
+    const char* text;  // what the closing key types, if anything
+  } cases[] = {
+      {"a letter", SDLK_x, SDL_SCANCODE_X, "x"},
+      {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, nullptr},
+  };
+  for (const auto& c : cases) {
+    press(SDLK_F1, SDL_SCANCODE_F1);
+    press(c.closer, c.scancode);
+    if (c.text != nullptr) type(c.text);
+    press(SDLK_y, SDL_SCANCODE_Y);
+    type("y");
+    EXPECT_EQ(lineKey(), "y") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace lapo
