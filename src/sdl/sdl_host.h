@@ -1,5 +1,7 @@
-// The window host: shows the composed screen in a window, takes the keyboard into the key
-// buffer, beeps, and sleeps so that modelled time keeps step with real time.
+// The window host: shows the composed screen in a window, takes the keyboard and the gamepads
+// into the key buffer, beeps, and sleeps so that modelled time keeps step with real time. It
+// holds the game's frame while the game is paused (the Pause key, a lost focus, the help),
+// with its notices drawn over the picture.
 #pragma once
 
 #include <cstdint>
