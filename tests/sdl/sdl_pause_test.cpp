@@ -4,9 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
+#include "hosts/recording_host.h"
 #include "machine/compose.h"
 #include "sdl/sdl_help_overlay.h"
 #include "sdl/sdl_host_fixture.h"
@@ -136,6 +140,53 @@ TEST_F(PauseTest, TheNameEntryStandsStillTooAndTakesTheLineAfterwards) {
   press(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
   type("y");
   EXPECT_EQ(lineKey(), "y");
+}
+
+// A replay stands still the same way: its frames are the window's.
+TEST_F(PauseTest, AReplayPausesAsThePlayDoes) {
+  ReplayHost replay(parseScript("idle:5\nkey:q\n"), *host);
+  drawSomething();
+  press(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+  quit();
+  machine.clock.advance(kNanosPerSecond);
+  ASSERT_TRUE(machine.clock.takeDueFrame());
+  EXPECT_THROW(replay.displayFrame(machine), QuitRequest);
+  std::vector<std::uint32_t> expected = plainPicture();
+  drawPauseOverlay(std::span<std::uint32_t, kComposedPixels>(expected.data(), kComposedPixels));
+  EXPECT_EQ(shown(), expected);
+}
+
+// A recording holds the game's polls only: the pause serves none, and the key pressed during
+// it is nobody's, so the script replays to the same end.
+TEST_F(PauseTest, ARecordingRecordsNothingWhilePaused) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("lapo-pause-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".script");
+  {
+    RecordingHost recorder(*host, path.string());
+    for (int i = 0; i < 3; ++i) {
+      frame();
+      EXPECT_EQ(recorder.nextKey(InputMode::kPoll, machine), std::nullopt);
+    }
+    press(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+    press(SDLK_a, SDL_SCANCODE_A);
+    press(SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+    press(SDLK_b, SDL_SCANCODE_B);
+    machine.clock.advance(kNanosPerSecond / kDisplayFramesPerSecond + 1);
+    while (machine.clock.takeDueFrame()) recorder.displayFrame(machine);
+    EXPECT_EQ(recorder.nextKey(InputMode::kPoll, machine), "b");
+    recorder.finish(machine);
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(path);
+  std::string items;
+  for (const ScriptUnit& unit : parseScript(text.str())) {
+    items += unit.kind == ScriptUnit::Kind::kIdle ? "idle:" + std::to_string(unit.count) + " "
+                                                  : "key:" + unit.text + " ";
+  }
+  EXPECT_EQ(items, "idle:3 key:b ");
 }
 
 // A key typed while a name is entered brings a press and then its text; the text of the key
