@@ -37,6 +37,8 @@ bool checkCombination(const Options& options, std::string& error) {
     error = "--record and --replay are for the window (a headless run's script is its record)";
   } else if (!options.recordFile.empty() && !options.replayFile.empty()) {
     error = "--record and --replay do not go together";
+  } else if (options.aspect && options.noAspect) {
+    error = "--aspect and --no-aspect do not go together";
   }
   return error.empty();
 }
@@ -60,6 +62,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.fullscreen = true;
     } else if (arg == "--aspect") {
       options.aspect = true;
+    } else if (arg == "--no-aspect") {
+      options.noAspect = true;
     } else if (arg == "--script") {
       if (!takeValue(args, i, options.script, error)) return std::nullopt;
     } else if (arg == "--dump-dir") {
@@ -90,6 +94,7 @@ std::string usageText() {
          "  --scale N         draw each pixel N x N (default: the largest that fits, at most 3)\n"
          "  --fullscreen      start in full screen (F11 or Alt+Enter toggles it)\n"
          "  --aspect          show the picture at 4:3, as the old monitors did\n"
+         "  --no-aspect       show the picture at 640 x 400 (after --aspect was remembered)\n"
          "  --record FILE     write every key of the session to FILE, as a script\n"
          "  --replay FILE     play the script FILE in the window at the game's speed\n"
          "\n"
@@ -102,8 +107,11 @@ std::string usageText() {
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"
-         "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race.\n"
-         "The records are kept in lapo.dat in the current directory.\n";
+         "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
+         "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's buttons.\n"
+         "The records are kept in lapo.dat in the current directory. The window's scale,\n"
+         "4:3 look, full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
+         "(~/.config/lapo/window); the options above win for their run.\n";
 }
 
 }  // namespace lapo

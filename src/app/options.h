@@ -17,6 +17,7 @@ struct Options {
   int scale = 0;  // --scale N; 0 picks the largest that fits the desktop
   bool fullscreen = false;
   bool aspect = false;     // --aspect: 4:3 as the old monitors showed it
+  bool noAspect = false;   // --no-aspect: 640 x 400 as it is, whatever was remembered
   std::string recordFile;  // --record FILE
   std::string replayFile;  // --replay FILE
 };

@@ -1,11 +1,13 @@
 // The game in a window: the window host, with a replay in front of it or a recorder around it.
 #include "app/window_runner.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/run_game.h"
+#include "app/window_settings_file.h"
 #include "hosts/recording_host.h"
 #include "sdl/sdl_host.h"
 
@@ -13,8 +15,19 @@ namespace lapo {
 
 namespace {
 
+std::optional<std::filesystem::path> settingsFile() {
+  return settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
 WindowSettings windowSettings(const Options& options) {
-  return {options.scale, options.fullscreen, options.aspect};
+  const auto path = settingsFile();
+  const WindowSettings remembered = path ? loadSettings(*path, std::cerr) : WindowSettings{};
+  return settingsForRun(remembered, options);
+}
+
+// The window is remembered as it was when it closed, however the game ended.
+void rememberWindow(const SdlHost& window) {
+  if (const auto path = settingsFile()) saveSettings(*path, window.windowNow(), std::cerr);
 }
 
 std::unique_ptr<SdlHost> openWindow(const Options& options) {
@@ -30,6 +43,21 @@ std::unique_ptr<SdlHost> openWindow(const Options& options) {
 
 void sayReplayEnded() {
   std::cerr << "lapo: the replay has ended; the keyboard has the game now\n";
+}
+
+int playInWindow(SdlHost& window, const Options& options, Script replay) {
+  Host* host = &window;
+  std::optional<ReplayHost> replayer;
+  std::optional<RecordingHost> recorder;
+  try {
+    if (!options.replayFile.empty())
+      host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
+    if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
+    return runGame(*host).status;
+  } catch (const FatalError& error) {
+    std::cerr << "lapo: " << error.what() << '\n';
+    return kExitFatal;
+  }
 }
 
 }  // namespace
@@ -49,18 +77,9 @@ int runWindow(const Options& options) {
   if (const auto silence = window->silence()) {
     std::cerr << "lapo: " << *silence << "; the game runs silent\n";
   }
-  Host* host = window.get();
-  std::optional<ReplayHost> replayer;
-  std::optional<RecordingHost> recorder;
-  try {
-    if (!options.replayFile.empty())
-      host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
-    if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
-    return runGame(*host).status;
-  } catch (const FatalError& error) {
-    std::cerr << "lapo: " << error.what() << '\n';
-    return kExitFatal;
-  }
+  const int status = playInWindow(*window, options, std::move(replay));
+  rememberWindow(*window);
+  return status;
 }
 
 }  // namespace lapo

@@ -20,7 +20,10 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {
     {"{enter}", kEnterKey},   {"{backspace}", kBackspaceKey},
     {"{escape}", kEscapeKey}, {"{tab}", kTabKey},
-    {"{space}", ' '},
+    {"{space}", ' '},         {"{right}", kRightKey},
+    {"{left}", kLeftKey},     {"{up}", kUpKey},
+    {"{down}", kDownKey},     {"{home}", kHomeKey},
+    {"{insert}", kInsertKey}, {"{delete}", kDeleteKey},
 };
 
 constexpr std::int64_t kMaxIdle = 1'000'000'000;

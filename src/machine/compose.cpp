@@ -2,6 +2,7 @@
 // each character's glyph in its text colour.
 #include "machine/compose.h"
 
+#include <algorithm>
 #include <array>
 
 #include "machine/charset.h"
@@ -110,6 +111,17 @@ void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int
     }
     column += length;
     pos += static_cast<std::size_t>(length);
+  }
+}
+
+void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
+                    int height, std::uint32_t colour) {
+  const int left = std::max(x, 0);
+  const int right = std::min(x + width, kScreenWidth);
+  for (int row = std::max(y, 0); row < std::min(y + height, kScreenHeight); ++row) {
+    for (int column = left; column < right; ++column) {
+      out[static_cast<std::size_t>(row * kScreenWidth + column)] = colour;
+    }
   }
 }
 

@@ -25,4 +25,9 @@ void composeScreen(const GraphicsPlane& plane, const Palette& palette, const Tex
 void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int column,
                      std::string_view sjis, std::uint32_t ink, bool underlined);
 
+// A filled box a host draws over a composed picture (the back of a notice), `width` x `height`
+// pixels from (x, y), cut at the screen's edges.
+void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
+                    int height, std::uint32_t colour);
+
 }  // namespace lapo

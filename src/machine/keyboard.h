@@ -15,6 +15,14 @@ inline constexpr char kEnterKey = 0x0D;
 inline constexpr char kBackspaceKey = 0x08;
 inline constexpr char kEscapeKey = 0x1B;
 inline constexpr char kTabKey = 0x09;
+// The keys that type no character give the codes the old keyboard gave for them.
+inline constexpr char kRightKey = 0x1C;
+inline constexpr char kLeftKey = 0x1D;
+inline constexpr char kUpKey = 0x1E;
+inline constexpr char kDownKey = 0x1F;
+inline constexpr char kHomeKey = 0x0B;
+inline constexpr char kInsertKey = 0x12;
+inline constexpr char kDeleteKey = 0x7F;
 
 // Longest line the line input takes, in bytes.
 inline constexpr std::size_t kMaxInputLine = 255;

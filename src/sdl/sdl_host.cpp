@@ -10,16 +10,20 @@
 #include "hosts/quit_signal.h"
 #include "machine/compose.h"
 #include "sdl/sdl_audio.h"
+#include "sdl/sdl_chooser.h"
 #include "sdl/sdl_composition.h"
 #include "sdl/sdl_handles.h"
+#include "sdl/sdl_help_overlay.h"
 #include "sdl/sdl_input.h"
+#include "sdl/sdl_pause_overlay.h"
 #include "sdl/sdl_video.h"
 
 namespace lapo {
 
 namespace {
 
-// While the game waits for a typed line, the host looks at the quit flag this often.
+// While the game waits for a typed line or stands paused, the host looks at the quit flag
+// this often.
 constexpr int kLineWaitMillis = 50;
 
 // SDL falls back on drivers that draw into memory when it finds no display; a player would
@@ -53,12 +57,16 @@ struct SdlHost::Impl {
       : window(openVideo(video, settings)), input(window) {}
 
   void presentIfChanged(const Machine& machine);
+  void drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const TextLayer& text);
+  void holdWhilePaused(const Machine& machine);
   void checkQuit() const {
     if (input.quitAsked() || quitSignalled()) throw QuitRequest{};
   }
 
   SdlLibrary library;
   SdlSubsystem video{SDL_INIT_VIDEO};
+  // Without gamepads (no joystick support here) the game is played from the keyboard alone.
+  SdlSubsystem gamepads{SDL_INIT_GAMECONTROLLER};
   SdlVideo window;
   SdlInput input;
   SdlBeeper beeper;
@@ -73,13 +81,42 @@ void SdlHost::Impl::presentIfChanged(const Machine& machine) {
   const auto started = std::chrono::steady_clock::now();
   const std::span<std::uint32_t, kComposedPixels> rgb(frame.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, rgb);
-  if (!input.composition().empty()) drawComposition(rgb, machine.text, input.composition());
+  drawOverlays(rgb, machine.text);
   window.present(rgb);
   shownChanges = machine.changes;
   ++totals.presents;
   totals.nanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::steady_clock::now() - started)
                       .count();
+}
+
+// What the host draws over the picture, never in the machine: the input method's composition,
+// the gamepad's chooser, and the help or the pause on top.
+void SdlHost::Impl::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
+                                 const TextLayer& text) {
+  if (!input.composition().empty()) drawComposition(rgb, text, input.composition());
+  if (const auto digit = input.chooserDigit()) drawChooserOverlay(rgb, *digit);
+  if (input.helpShown()) {
+    drawHelpOverlay(rgb);
+  } else if (input.paused()) {
+    drawPauseOverlay(rgb);
+  }
+}
+
+// No display frame is served while the game is paused, so the modelled clock, and with it the
+// race clock, stands still; the frame goes on as it was when the pause ends.
+void SdlHost::Impl::holdWhilePaused(const Machine& machine) {
+  while (input.paused()) {
+    presentIfChanged(machine);
+    input.wait(kLineWaitMillis);
+    checkQuit();
+    if (!input.paused()) {
+      input.resume();
+      pacer.restart();
+      input.pump();  // what came after the pause's end
+      checkQuit();
+    }
+  }
 }
 
 SdlHost::SdlHost(const WindowSettings& settings) {
@@ -94,6 +131,7 @@ SdlHost::~SdlHost() = default;
 void SdlHost::displayFrame(const Machine& machine) {
   impl_->input.pump();
   impl_->checkQuit();
+  impl_->holdWhilePaused(machine);
   impl_->presentIfChanged(machine);
   impl_->pacer.keepPace(machine.clock.lastFrameDeadline());
 }
@@ -135,6 +173,14 @@ std::optional<std::string> SdlHost::silence() const {
 
 SdlHost::PresentTotals SdlHost::presentTotals() const {
   return impl_->totals;
+}
+
+std::span<const std::uint32_t, kComposedPixels> SdlHost::shownPicture() const {
+  return std::span<const std::uint32_t, kComposedPixels>(impl_->frame.data(), kComposedPixels);
+}
+
+WindowSettings SdlHost::windowNow() const {
+  return impl_->window.settingsNow();
 }
 
 }  // namespace lapo

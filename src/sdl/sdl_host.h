@@ -1,12 +1,16 @@
-// The window host: shows the composed screen in a window, takes the keyboard into the key
-// buffer, beeps, and sleeps so that modelled time keeps step with real time.
+// The window host: shows the composed screen in a window, takes the keyboard and the gamepads
+// into the key buffer, beeps, and sleeps so that modelled time keeps step with real time. It
+// holds the game's frame while the game is paused (the Pause key, a lost focus, the help),
+// with its notices drawn over the picture.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "machine/compose.h"
 #include "machine/host.h"
 #include "sdl/sdl_layout.h"
 
@@ -39,6 +43,10 @@ class SdlHost : public Host {
     std::int64_t nanos = 0;
   };
   PresentTotals presentTotals() const;
+  // The picture last presented, overlays included.
+  std::span<const std::uint32_t, kComposedPixels> shownPicture() const;
+  // The window as it is now, to be remembered for the next run.
+  WindowSettings windowNow() const;
 
  private:
   struct Impl;

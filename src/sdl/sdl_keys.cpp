@@ -47,6 +47,13 @@ constexpr ControlKey kControlKeys[] = {
     {SDLK_BACKSPACE, kBackspaceKey}, {SDLK_ESCAPE, kEscapeKey}, {SDLK_TAB, kTabKey},
 };
 
+// Keys the menus and the race read as their codes; the line input takes only the ones above.
+constexpr ControlKey kCursorKeys[] = {
+    {SDLK_RIGHT, kRightKey},   {SDLK_LEFT, kLeftKey}, {SDLK_UP, kUpKey},
+    {SDLK_DOWN, kDownKey},     {SDLK_HOME, kHomeKey}, {SDLK_INSERT, kInsertKey},
+    {SDLK_DELETE, kDeleteKey},
+};
+
 constexpr Uint16 kChordModifiers = KMOD_CTRL | KMOD_ALT | KMOD_GUI;
 
 bool shiftHeld(Uint16 modifiers) {
@@ -72,23 +79,38 @@ char withShift(char plain, Uint16 modifiers) {
   return plain;
 }
 
-}  // namespace
-
-std::optional<char> controlCharacter(SDL_Keycode key, SDL_Scancode /*scancode*/, Uint16 modifiers) {
-  if ((modifiers & kChordModifiers) != 0) return std::nullopt;
-  for (const ControlKey& control : kControlKeys) {
+template <std::size_t N>
+std::optional<char> codeIn(const ControlKey (&table)[N], SDL_Keycode key) {
+  for (const ControlKey& control : table) {
     if (control.key == key) return control.code;
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<char> controlCharacter(SDL_Keycode key, SDL_Scancode /*scancode*/, Uint16 modifiers) {
+  if ((modifiers & kChordModifiers) != 0) return std::nullopt;
+  return codeIn(kControlKeys, key);
+}
+
 std::optional<char> typedCharacter(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers) {
   if ((modifiers & kChordModifiers) != 0) return std::nullopt;
-  if (const auto control = controlCharacter(key, scancode, modifiers)) return control;
+  // The number pad first: without Num Lock its 4 comes as a left arrow, and is still a 4.
   if (const auto pad = numberPadCharacter(scancode)) return pad;
+  if (const auto control = controlCharacter(key, scancode, modifiers)) return control;
+  if (const auto cursor = codeIn(kCursorKeys, key)) return cursor;
   // The key codes of printable keys are their characters on the keyboard's own layout.
   if (key >= ' ' && key <= '~') return withShift(static_cast<char>(key), modifiers);
   return std::nullopt;
+}
+
+bool isHelpKey(SDL_Keycode key, Uint16 modifiers) {
+  return key == SDLK_F1 && (modifiers & kChordModifiers) == 0;
+}
+
+bool isPauseKey(SDL_Keycode key) {
+  return key == SDLK_PAUSE;
 }
 
 bool isFullscreenToggle(SDL_Keycode key, Uint16 modifiers) {

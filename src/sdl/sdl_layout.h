@@ -8,6 +8,10 @@ struct WindowSettings {
   int scale = 0;  // 0: the largest whole scale (at most 3) that fits the desktop
   bool fullscreen = false;
   bool aspect = false;  // show 640 x 400 at 4:3, as 640 x 480
+  // The window's size out of full screen, as the player left it; 0 x 0: from the scale.
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSettings&) const = default;
 };
 
 struct PictureRect {

@@ -39,7 +39,7 @@ int scaleFor(const WindowSettings& settings) {
 
 }  // namespace
 
-SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
+SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect), asked_(settings) {
   preferSoftwareRenderer();
   makeWindow(settings);
   makeRenderer();
@@ -48,12 +48,14 @@ SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
   const int scale = scaleFor(settings);
+  const bool remembered = settings.width > 0 && settings.height > 0;
+  windowedWidth_ = remembered ? settings.width : pictureWidth(aspect_) * scale;
+  windowedHeight_ = remembered ? settings.height : pictureHeight(aspect_) * scale;
   // Hidden until its renderer and picture are made, so the first thing seen is the screen.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 pictureWidth(aspect_) * scale, pictureHeight(aspect_) * scale,
-                                 flags));
+                                 windowedWidth_, windowedHeight_, flags));
   if (!window_) throw FatalError(sdlFailure("cannot open a window"));
 }
 
@@ -115,7 +117,17 @@ void SdlVideo::present(std::span<const std::uint32_t, kComposedPixels> rgb) {
 
 void SdlVideo::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowSettings SdlVideo::settingsNow() const {
+  WindowSettings now = asked_;
+  now.fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  now.width = windowedWidth_;
+  now.height = windowedHeight_;
+  if (!now.fullscreen) SDL_GetWindowSize(window_.get(), &now.width, &now.height);
+  return now;
 }
 
 }  // namespace lapo

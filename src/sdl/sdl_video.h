@@ -22,6 +22,8 @@ class SdlVideo {
   // Where the picture currently lies in the window, in window coordinates.
   PictureRect pictureInWindow() const;
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
+  // What the window is now: full screen or not, and its size out of full screen.
+  WindowSettings settingsNow() const;
 
  private:
   void makeWindow(const WindowSettings& settings);
@@ -29,6 +31,9 @@ class SdlVideo {
   SDL_Texture* prescaledFor(const PictureRect& picture);
 
   bool aspect_;
+  WindowSettings asked_;
+  int windowedWidth_ = 0;  // the size to go back to from full screen
+  int windowedHeight_ = 0;
   SdlWindowPtr window_;
   SdlRendererPtr renderer_;
   SdlTexturePtr screen_;     // 640 x 400, streaming, the composed screen

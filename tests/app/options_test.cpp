@@ -14,6 +14,11 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   EXPECT_TRUE(window->aspect);
   EXPECT_EQ(window->recordFile, "game.script");
   EXPECT_FALSE(window->headless);
+  EXPECT_FALSE(window->noAspect);
+  const auto plain = parseOptions({"--no-aspect"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_TRUE(plain->noAspect);
+  EXPECT_FALSE(plain->aspect);
 
   const auto headless =
       parseOptions({"--headless", "--script", "in.txt", "--dump-dir", "out", "--realtime"}, error);
@@ -38,6 +43,7 @@ TEST(Options, RefusesWhatItCannotTakeWithAReason) {
       {{"--script", "in.txt"}, "--script is for --headless"},
       {{"--headless", "--script", "in.txt", "--record", "r"}, "are for the window"},
       {{"--record", "a", "--replay", "b"}, "do not go together"},
+      {{"--aspect", "--no-aspect"}, "--aspect and --no-aspect do not go together"},
   };
   for (const Case& c : cases) {
     std::string error;

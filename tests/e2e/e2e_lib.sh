@@ -1,9 +1,11 @@
-# Shared steps of the end-to-end tests: a scratch directory cleaned up with every process the
-# test started (kept when LAPO_E2E_KEEP is set), bounded waits, and skipping (exit 77) when a
+# Shared steps of the end-to-end tests: a scratch directory (which also holds the window's
+# settings) cleaned up with every process the test started (kept when LAPO_E2E_KEEP is set), bounded waits, and skipping (exit 77) when a
 # tool is missing.
 
 e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/lapo-e2e.XXXXXX")
 e2e_pids=()
+# The window's remembered settings go to the scratch directory, never to the tester's own.
+export XDG_CONFIG_HOME="$e2e_work/config"
 
 e2e_cleanup() {
   local pid

@@ -56,10 +56,32 @@ TEST(Script, NamedKeysAndTheirScriptForm) {
   EXPECT_EQ(scriptItemForKey("\x93\x6f"), "key:\xE7\x99\xBB");
 }
 
+// Every key the window can give that has no printable character has a name in the script
+// form, so that a recording holds it on a line of its own and a replay gives it back.
+TEST(Script, TheOldKeyboardsControlCodesAreNamedBothWays) {
+  struct Named {
+    const char* item;
+    char code;
+  };
+  const Named cases[] = {
+      {"key:{enter}", '\r'},    {"key:{backspace}", '\b'}, {"key:{escape}", '\x1b'},
+      {"key:{tab}", '\t'},      {"key:{right}", '\x1c'},   {"key:{left}", '\x1d'},
+      {"key:{up}", '\x1e'},     {"key:{down}", '\x1f'},    {"key:{home}", '\x0b'},
+      {"key:{insert}", '\x12'}, {"key:{delete}", '\x7f'},  {"key:{space}", ' '},
+  };
+  for (const Named& c : cases) {
+    const Script script = parseScript(std::string(c.item) + "\n");
+    ASSERT_EQ(script.size(), 1u) << c.item;
+    EXPECT_EQ(script[0].text, std::string(1, c.code)) << c.item;
+    EXPECT_EQ(scriptItemForKey(std::string(1, c.code)), c.item);
+  }
+}
+
 TEST(Script, BadItemsNameTheirLine) {
   const char* bad[] = {
       "key:q\nbogus:1\n",                // unknown item
       "key:q\nkey:ab\n",                 // two characters
+      "key:q\nkey:{pageup}\n",           // a key with no name here
       "key:q\nkey:\n",                   // none
       "key:q\nidle:0\n",                 // idle from 1
       "key:q\nidle:x\n",                 // not a number

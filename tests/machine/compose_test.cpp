@@ -144,5 +144,32 @@ TEST_F(ComposeTest, TwoByteCharacterSpansTwoCells) {
   }
 }
 
+// A host's box covers exactly its pixels, cut at the screen's edges, and nothing else.
+TEST_F(ComposeTest, AnOverlayBoxFillsItsPixelsAndIsCutAtTheEdges) {
+  struct BoxCase {
+    int x, y, width, height;
+    int left, top, right, bottom;  // the pixels that must change, ends excluded
+  };
+  const BoxCase cases[] = {
+      {100, 50, 20, 10, 100, 50, 120, 60},
+      {-5, -3, 10, 6, 0, 0, 5, 3},                                             // top-left corner
+      {630, 395, 40, 40, 630, 395, kScreenWidth, kScreenHeight},               // bottom-right
+      {0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight},  // the whole screen
+      {200, 100, 0, 30, 0, 0, 0, 0},                                           // empty
+  };
+  for (const BoxCase& c : cases) {
+    screen_->fill(kBlue);
+    fillOverlayBox(*screen_, c.x, c.y, c.width, c.height, kWhite);
+    int wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        wrong += shown(x, y) != (inside ? kWhite : kBlue);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "box at " << c.x << "," << c.y << " size " << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
 }  // namespace lapo

@@ -3,69 +3,20 @@
 // changed.
 #include "sdl/sdl_host.h"
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 #include "machine/charset.h"
+#include "sdl/sdl_host_fixture.h"
 
 namespace lapo {
 namespace {
-
-class SdlHostTest : public ::testing::Test {
- protected:
-  SdlHostTest() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    host = std::make_unique<SdlHost>(WindowSettings{1, false, false});
-  }
-  ~SdlHostTest() override {
-    host.reset();
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
-  }
-
-  static void press(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE,
-                    Uint8 repeat = 0) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.repeat = repeat;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = modifiers;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-  }
-
-  static void type(const char* utf8) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-  }
-
-  // The game's display frame, with the clock moved on to the frame's deadline.
-  void frame() {
-    machine.clock.advance(kNanosPerSecond / kDisplayFramesPerSecond);
-    while (machine.clock.takeDueFrame()) host->displayFrame(machine);
-  }
-
-  std::optional<std::string> poll() { return host->nextKey(InputMode::kPoll, machine); }
-  std::optional<std::string> lineKey() { return host->nextKey(InputMode::kLine, machine); }
-
-  Machine machine;
-  std::unique_ptr<SdlHost> host;
-};
 
 TEST_F(SdlHostTest, KeysReachThePollAtTheNextFrameAsTypedWithEveryRepeat) {
   press(SDLK_a, SDL_SCANCODE_A);
   press(SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 1);  // held: the repeat is a key of its own
   press(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT);
   press(SDLK_KP_3, SDL_SCANCODE_KP_3, KMOD_NUM);
-  press(SDLK_LEFT, SDL_SCANCODE_LEFT);  // types nothing
+  press(SDLK_LEFT, SDL_SCANCODE_LEFT);  // the old keyboard's code for it
+  press(SDLK_F1, SDL_SCANCODE_F1);      // the host's help: types nothing
+  press(SDLK_F1, SDL_SCANCODE_F1);      // ... and any key closes it, typing nothing either
   press(SDLK_RETURN, SDL_SCANCODE_RETURN);
   EXPECT_EQ(poll(), std::nullopt);  // nothing is taken in before the display frame
   frame();
@@ -73,6 +24,7 @@ TEST_F(SdlHostTest, KeysReachThePollAtTheNextFrameAsTypedWithEveryRepeat) {
   EXPECT_EQ(poll(), "a");
   EXPECT_EQ(poll(), "A");
   EXPECT_EQ(poll(), "3");
+  EXPECT_EQ(poll(), "\x1d");
   EXPECT_EQ(poll(), "\r");
   EXPECT_EQ(poll(), std::nullopt);
 }

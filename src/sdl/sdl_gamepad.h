@@ -1,0 +1,58 @@
+// Gamepads through SDL's game-controller API, plugged in and out while the game runs. In the
+// race the d-pad or the left stick steers ("1" left, "3" right, repeating while held as a
+// keyboard's key does), A B X Y are the gears "s" "d" "f" "g", Start is "s" and Back is "q".
+// The d-pad's up and down open the digit chooser for the menus.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "machine/keyboard.h"
+#include "sdl/sdl_chooser.h"
+
+namespace lapo {
+
+// A held direction repeats after this long, then this often, as a desktop's keyboard does.
+inline constexpr std::uint64_t kPadRepeatDelayMillis = 500;
+inline constexpr std::uint64_t kPadRepeatMillis = 33;
+
+class SdlGamepads {
+ public:
+  // Takes a gamepad event, with the time it is handled at; other events are left alone
+  // (false). Keys go to `keys` only when `live`: while the game is paused or a line is typed,
+  // the gamepads are only kept track of.
+  bool handle(const SDL_Event& event, std::uint64_t nowMillis, KeyBuffer& keys, bool live);
+  // A held steering direction gives its key again when its repeat is due.
+  void repeatHeld(std::uint64_t nowMillis, KeyBuffer& keys);
+  // After a pause, a direction still held waits a whole repeat delay again.
+  void restartRepeat(std::uint64_t nowMillis) { nextRepeat_ = nowMillis + kPadRepeatDelayMillis; }
+
+  const DigitChooser& chooser() const { return chooser_; }
+  std::size_t connected() const { return open_.size(); }
+
+ private:
+  struct ControllerCloser {
+    void operator()(SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
+  };
+  using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
+
+  void button(Uint8 which, std::uint64_t nowMillis, KeyBuffer& keys, bool live);
+  void chooserButton(Uint8 which, KeyBuffer& keys);
+  void stick(Sint16 value);
+  void steerChanged(std::uint64_t nowMillis, KeyBuffer& keys, bool live);
+  int steering() const;
+
+  std::map<SDL_JoystickID, ControllerPtr> open_;
+  DigitChooser chooser_;
+  bool padLeft_ = false;
+  bool padRight_ = false;
+  int stick_ = 0;  // -1 left, 1 right
+  int steer_ = 0;  // what the last steering key was for, while it is held
+  std::uint64_t nextRepeat_ = 0;
+};
+
+}  // namespace lapo

@@ -1,0 +1,13 @@
+// "PAUSE" over the picture while the game stands still.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "machine/compose.h"
+
+namespace lapo {
+
+void drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb);
+
+}  // namespace lapo

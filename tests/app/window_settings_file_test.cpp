@@ -1,0 +1,174 @@
+// The window's settings file: its place, its form both ways, the defaults and one warning for
+// a file that holds anything else, and the command line over what was remembered.
+#include "app/window_settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace lapo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SettingsPath, FollowsTheDesktopsRulesForTheSettingsFolder) {
+  const struct {
+    const char* xdg;
+    const char* home;
+    std::optional<fs::path> path;
+  } cases[] = {
+      {"/x/conf", "/home/p", fs::path("/x/conf/lapo/window")},
+      {nullptr, "/home/p", fs::path("/home/p/.config/lapo/window")},
+      {"", "/home/p", fs::path("/home/p/.config/lapo/window")},
+      {"relative", "/home/p", fs::path("/home/p/.config/lapo/window")},  // to be ignored
+      {"/x/conf", nullptr, fs::path("/x/conf/lapo/window")},
+      {nullptr, nullptr, std::nullopt},
+      {"relative", "also/relative", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(settingsPath(c.xdg, c.home), c.path)
+        << (c.xdg ? c.xdg : "(none)") << " " << (c.home ? c.home : "(none)");
+  }
+}
+
+TEST(SettingsText, ReadsBackAsWritten) {
+  const WindowSettings cases[] = {
+      {},
+      {.scale = 2, .width = 1280, .height = 800},
+      {.fullscreen = true, .aspect = true, .width = 700, .height = 525},
+      {.scale = 16, .aspect = true},
+  };
+  for (const WindowSettings& settings : cases) {
+    std::string error;
+    EXPECT_EQ(parseSettings(settingsText(settings), error), settings) << settingsText(settings);
+  }
+}
+
+TEST(SettingsText, TakesCommentsBlankLinesSpacesAndWindowsLineEnds) {
+  std::string error;
+  const auto settings =
+      parseSettings("# mine\r\n\r\n  scale = 3 \r\nfullscreen=yes\n\twidth=900\nheight=600", error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(*settings,
+            (WindowSettings{.scale = 3, .fullscreen = true, .width = 900, .height = 600}));
+}
+
+TEST(SettingsText, RefusesNonsenseSayingWhere) {
+  const struct {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"scale=abc\n", "line 1"},
+      {"scale=2\nscale=17\n", "line 2"},
+      {"scale=-1\n", "line 1"},
+      {"aspect=maybe\n", "line 1"},
+      {"fullscreen=1\n", "line 1"},
+      {"# fine\ncolour=red\n", "line 2"},
+      {"just some words\n", "line 1"},
+      {"width=\n", "line 1"},
+      {"width=99999\nheight=400\n", "line 1"},
+      {"\x7f"
+       "ELF\x02\x01\n",
+       "line 1"},
+      {"width=640\n", "width and height go together"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseSettings(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.text << ": " << error;
+  }
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() {
+    folder = fs::temp_directory_path() /
+             ("lapo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    path = folder / "lapo" / "window";
+  }
+  ~SettingsFileTest() override { fs::remove_all(folder); }
+  void write(const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static int lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  }
+
+  fs::path folder;
+  fs::path path;
+  std::ostringstream warnings;
+};
+
+TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsQuietly) {
+  EXPECT_EQ(loadSettings(path, warnings), WindowSettings{});
+  EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(SettingsFileTest, WhatIsSavedIsWhatTheNextRunFinds) {
+  const WindowSettings left{.scale = 2, .aspect = true, .width = 1400, .height = 1050};
+  saveSettings(path, left, warnings);  // the folder is made
+  EXPECT_EQ(loadSettings(path, warnings), left);
+  EXPECT_EQ(warnings.str(), "");
+  EXPECT_FALSE(fs::exists(path.string() + ".new"));
+}
+
+TEST_F(SettingsFileTest, AFileItCannotUseGivesTheDefaultsAndOneWarning) {
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"nonsense", [this] { write("scale=2\nthis is not a setting\n"); }},
+      {"too long", [this] { write("# " + std::string(5000, 'x') + "\nscale=2\n"); }},
+      {"a folder", [this] { fs::create_directories(path); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder);
+    c.make();
+    warnings.str("");
+    EXPECT_EQ(loadSettings(path, warnings), WindowSettings{}) << c.name;
+    EXPECT_EQ(lines(warnings.str()), 1) << c.name << ": " << warnings.str();
+    EXPECT_NE(warnings.str().find(path.string()), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsOneWarningAndNothingMore) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "lapo") << "a file where the folder would go";
+  saveSettings(path, WindowSettings{.scale = 2}, warnings);
+  EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
+  EXPECT_FALSE(fs::is_directory(folder / "lapo"));
+}
+
+TEST(SettingsForRun, TheCommandLineWinsForItsRun) {
+  const WindowSettings remembered{.scale = 2, .aspect = true, .width = 1300, .height = 820};
+  const struct {
+    std::vector<std::string> args;
+    WindowSettings expected;
+  } cases[] = {
+      {{}, remembered},
+      {{"--scale", "1"}, {.scale = 1, .aspect = true}},  // an asked-for scale gives the size
+      {{"--fullscreen"},
+       {.scale = 2, .fullscreen = true, .aspect = true, .width = 1300, .height = 820}},
+      {{"--no-aspect"}, {.scale = 2, .width = 1300, .height = 820}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto options = parseOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(settingsForRun(remembered, *options), c.expected)
+        << (c.args.empty() ? "(none)" : c.args.front());
+  }
+  Options aspect;
+  aspect.aspect = true;
+  EXPECT_TRUE(settingsForRun(WindowSettings{}, aspect).aspect);
+}
+
+}  // namespace
+}  // namespace lapo

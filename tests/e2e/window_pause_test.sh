@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The host's own keys in a real window under Xvfb: F1 shows the help over the player-select
+# screen until any key, which the game never sees; Pause stops the game (a key pressed then
+# reaches nothing) until Pause again; the left arrow reaches the game as the old keyboard's
+# code, "any other key", and leads to registration. The recording holds only the game's keys
+# and replays headless to the same screen and the same end.
+set -euo pipefail
+lapo=$1
+. "$(dirname "$0")/e2e_lib.sh"
+need_tools Xvfb xdotool import compare
+
+start_xvfb
+mkdir "$e2e_work/reference" "$e2e_work/play" "$e2e_work/replay"
+printf '%s\n' dump:select 'key:{left}' dump:register key:q >"$e2e_work/reference/input.script"
+(cd "$e2e_work/reference" && "$lapo" --headless --script input.script --dump-dir .) ||
+  fail "the headless reference run failed"
+
+(cd "$e2e_work/play" &&
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy exec "$lapo" --scale 1 \
+    --record "$e2e_work/session.script" 2>"$e2e_work/window.err") &
+game=$!
+e2e_pids+=("$game")
+
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
+shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+shows() { shot "$e2e_work/shot.png" && [ "$(differing "$e2e_work/shot.png" "$1")" = "0" ]; }
+covered() { shot "$e2e_work/shot.png" && [ "$(differing "$e2e_work/shot.png" "$1")" != "0" ]; }
+wait_for_screen() {
+  wait_until "$2" shows "$e2e_work/reference/$1.png" ||
+    fail "$3: the window never showed the headless $1 screen"
+}
+wait_for_notice() {
+  wait_until 15 covered "$e2e_work/reference/select.png" || fail "$1: nothing was drawn over the screen"
+}
+
+wait_for_screen select 60 "start"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+press() { timeout 10 xdotool key --delay 150 "$@"; }
+
+press F1
+wait_for_notice "F1"
+press space # closes the help; the game would take a space to registration
+wait_for_screen select 15 "after the help"
+sleep 0.5
+shows "$e2e_work/reference/select.png" || fail "the key that closed the help reached the game"
+
+press Pause
+wait_for_notice "Pause"
+press 0 # nobody's while paused; the game would take it to registration
+sleep 0.5
+covered "$e2e_work/reference/select.png" || fail "the pause ended without Pause"
+press Pause
+wait_for_screen select 15 "after the pause"
+sleep 0.5
+shows "$e2e_work/reference/select.png" || fail "a key pressed during the pause reached the game"
+
+press Left
+wait_for_screen register 15 "the left arrow"
+cp "$e2e_work/shot.png" "$e2e_work/before_quit.png"
+press q
+await_exit "$game" 15
+[ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$e2e_work/window.err")"
+
+keys=$(grep '^key:' "$e2e_work/session.script" | tr '\n' ' ')
+[ "$keys" = "key:{left} key:q " ] || fail "the recording holds the keys $keys"
+awk '{ lines[NR] = $0; if ($0 == "key:q") last = NR }
+     END { for (i = 1; i <= NR; i++) { if (i == last) print "dump:before_quit"; print lines[i] } }' \
+  "$e2e_work/session.script" >"$e2e_work/replay/input.script"
+(cd "$e2e_work/replay" && "$lapo" --headless --script input.script --dump-dir .) ||
+  fail "the headless replay of the recording failed"
+[ "$(differing "$e2e_work/before_quit.png" "$e2e_work/replay/before_quit.png")" = "0" ] ||
+  fail "the replay's screen before the quit differs from the window's"
+end_line=$(grep '^# end of the session: ' "$e2e_work/session.script") || fail "no end line"
+polls=$(grep -o '"polls":[0-9]*' "$e2e_work/replay/end.json" | cut -d: -f2)
+[[ "$end_line" == "# end of the session: polls $polls,"* ]] ||
+  fail "the replay ended at polls $polls; the window at: $end_line"
+echo "PASS"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The window's settings are kept between runs in $XDG_CONFIG_HOME/lapo/window: written when the
+# window closes, read at the next start, the command line winning for its run, and a file of
+# nonsense giving one warning and the defaults without stopping the game. Runs on SDL's dummy
+# drivers, whose desktop of 1024 x 768 fits the picture once.
+set -euo pipefail
+lapo=$1
+. "$(dirname "$0")/e2e_lib.sh"
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+settings="$XDG_CONFIG_HOME/lapo/window"
+
+# run_once NAME [ARGS...]: starts the game, lets it reach the start-up show, ends it with
+# SIGTERM as a player's close would, and checks that it ended well.
+run_once() {
+  local name=$1
+  shift
+  mkdir -p "$e2e_work/$name"
+  (cd "$e2e_work/$name" && exec "$lapo" "$@" 2>stderr.txt) &
+  local game=$!
+  e2e_pids+=("$game")
+  sleep 1
+  running "$game" || fail "$name: the game ended by itself: $(cat "$e2e_work/$name/stderr.txt")"
+  kill -TERM "$game"
+  await_exit "$game" 10
+  [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$e2e_work/$name/stderr.txt")"
+}
+
+setting() { sed -n "s/^$1=//p" "$settings"; }
+expect_setting() {
+  [ "$(setting "$1")" = "$2" ] || fail "$3: $1 is '$(setting "$1")', not '$2': $(cat "$settings")"
+}
+
+run_once first
+[ -f "$settings" ] || fail "no settings were written at $settings"
+expect_setting width 640 first
+expect_setting fullscreen no first
+
+run_once scaled --scale 2 --aspect
+expect_setting width 1280 scaled
+expect_setting height 960 scaled
+expect_setting aspect yes scaled
+
+# Without options the window opens as it was left, and is left so again.
+run_once remembered
+expect_setting width 1280 remembered
+expect_setting aspect yes remembered
+[ ! -s "$e2e_work/remembered/stderr.txt" ] || fail "a good file gave: $(cat "$e2e_work/remembered/stderr.txt")"
+
+run_once plain --no-aspect --fullscreen
+expect_setting aspect no plain
+expect_setting fullscreen yes plain
+expect_setting width 1280 plain  # the size to come back to from full screen
+
+printf 'scale=2\nwhat is this\n' >"$settings"
+run_once nonsense
+[ "$(grep -c 'settings' "$e2e_work/nonsense/stderr.txt")" -eq 1 ] ||
+  fail "nonsense did not give one warning: $(cat "$e2e_work/nonsense/stderr.txt")"
+expect_setting width 640 nonsense
+echo "PASS"
