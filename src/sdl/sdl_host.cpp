@@ -73,6 +73,7 @@ void SdlHost::Impl::presentIfChanged(const Machine& machine) {
   const auto started = std::chrono::steady_clock::now();
   const std::span<std::uint32_t, kComposedPixels> rgb(frame.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, rgb);
+  if (input.overlaysShown() && machine.drawOverlays) machine.drawOverlays(rgb);
   if (!input.composition().empty()) drawComposition(rgb, machine.text, input.composition());
   window.present(rgb);
   shownChanges = machine.changes;

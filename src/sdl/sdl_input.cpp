@@ -75,6 +75,11 @@ void SdlInput::handleKey(const SDL_KeyboardEvent& key) {
     redraw_ = true;
     return;
   }
+  if (isOverlayToggle(sym.sym, sym.mod)) {
+    if (key.repeat == 0) overlaysShown_ = !overlaysShown_;
+    redraw_ = true;
+    return;
+  }
   const auto typed = mode_ == InputMode::kPoll ? typedCharacter(sym.sym, sym.scancode, sym.mod)
                                                : controlCharacter(sym.sym, sym.scancode, sym.mod);
   if (typed) keys_.push(std::string(1, *typed));

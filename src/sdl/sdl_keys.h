@@ -20,4 +20,7 @@ std::optional<char> controlCharacter(SDL_Keycode key, SDL_Scancode scancode, Uin
 // F11 and Alt+Enter switch between the window and full screen; they type nothing.
 bool isFullscreenToggle(SDL_Keycode key, Uint16 modifiers);
 
+// F2 hides and shows what the program draws over the picture (the ghost car); it types nothing.
+bool isOverlayToggle(SDL_Keycode key, Uint16 modifiers);
+
 }  // namespace lapo
