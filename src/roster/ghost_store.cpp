@@ -136,6 +136,8 @@ std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
 }
 
 void GhostStore::forget(int slot) noexcept {
+  std::error_code noFolder;
+  if (!std::filesystem::is_directory(folder_, noFolder)) return;  // no ghosts were ever kept
   for (int course = 1; course <= kTimedCourses; ++course) {
     try {
       std::error_code error;
