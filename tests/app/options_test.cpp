@@ -14,6 +14,7 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   EXPECT_TRUE(window->aspect);
   EXPECT_EQ(window->recordFile, "game.script");
   EXPECT_FALSE(window->headless);
+  EXPECT_FALSE(window->ghost);
 
   const auto headless =
       parseOptions({"--headless", "--script", "in.txt", "--dump-dir", "out", "--realtime"}, error);
@@ -22,6 +23,16 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   EXPECT_EQ(headless->script, "in.txt");
   EXPECT_EQ(headless->dumpDir, "out");
   EXPECT_TRUE(headless->realtime);
+  EXPECT_FALSE(headless->ghost);
+
+  // The ghost goes with both.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--ghost"},
+        std::vector<std::string>{"--headless", "--ghost", "--script", "in.txt"}}) {
+    const auto ghost = parseOptions(args, error);
+    ASSERT_TRUE(ghost) << error;
+    EXPECT_TRUE(ghost->ghost);
+  }
 }
 
 TEST(Options, RefusesWhatItCannotTakeWithAReason) {
