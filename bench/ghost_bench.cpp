@@ -37,11 +37,11 @@ struct RecordedRace {
   bool finished = false;
 };
 
-RecordedRace recordRace() {
+RecordedRace driveRace(const std::filesystem::path& recordsPath) {
   RecordedRace race;
   ScriptHost host(parseScript(courseOneLaps()), std::filesystem::temp_directory_path());
   ScreenServices screen(host);
-  RecordsFile records(std::filesystem::temp_directory_path() / "lapo-ghost-bench.dat");
+  RecordsFile records(recordsPath);
   Game game(screen, race.images, records);
   game.raceStarted = [&race](const Game& started) {
     race.startPlane = started.services.machine().plane;
@@ -54,6 +54,15 @@ RecordedRace recordRace() {
   race.finished = runRace(game) == Outcome::kFinished && game.state.lapSumTicks == 10551;
   race.ghost = GhostRecord{1, 1, game.state.lapSumTicks, game.racePolls};
   race.palette = screen.machine().palette;
+  return race;
+}
+
+RecordedRace recordRace() {
+  const std::filesystem::path records =
+      std::filesystem::temp_directory_path() / "lapo-ghost-bench.dat";
+  RecordedRace race = driveRace(records);
+  std::error_code ignored;
+  std::filesystem::remove(records, ignored);
   return race;
 }
 
