@@ -22,7 +22,8 @@
 
 namespace lapo {
 
-inline constexpr std::size_t kMaxGhostPolls = std::size_t{1} << 24;
+// Far beyond any three laps, however slow: a race of more polls keeps no ghost.
+inline constexpr std::size_t kMaxGhostPolls = std::size_t{1} << 20;
 inline constexpr char kNoKeyPoll = '\0';
 inline constexpr char kIdleKeyPoll = '.';
 

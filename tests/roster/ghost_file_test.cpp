@@ -88,6 +88,12 @@ TEST(GhostFile, RefusesEveryDamagedOrForeignFile) {
          return withFreshSum(good.substr(0, 16) + std::string(4, '\0') + std::string(4, '\0'));
        },
        "an impossible number of race polls"},
+      {"more polls than a ghost may have",
+       [&] {
+         return withFreshSum(good.substr(0, 16) + std::string("\x01\x00\x10\x00", 4) +
+                             good.substr(20));
+       },
+       "an impossible number of race polls"},
       {"a poll too many",
        [&] { return withFreshSum(good.substr(0, 16) + "\x0F" + good.substr(17)); }, "cut short"},
       {"a flipped poll",

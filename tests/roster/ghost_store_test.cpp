@@ -83,6 +83,15 @@ TEST_F(GhostStoreTest, AGhostThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "lapo.ghosts"));
 }
 
+TEST_F(GhostStoreTest, ARaceTooLongForAGhostIsToldAndKeepsNone) {
+  store.keep(ghostOf(1, 1, std::string(kMaxGhostPolls + 1, '\0')));
+  EXPECT_EQ(lineCount(warnings.str()), 1) << warnings.str();
+  EXPECT_NE(warnings.str().find("too long for a ghost"), std::string::npos) << warnings.str();
+  EXPECT_FALSE(fs::exists(store.pathOf(1, 1)));
+  store.keep(ghostOf(1, 1, std::string(kMaxGhostPolls, '\0')));  // the longest that fits
+  EXPECT_TRUE(store.load(1, 1).has_value()) << warnings.str();
+}
+
 TEST_F(GhostStoreTest, AFailedWriteKeepsTheOldGhost) {
   store.keep(ghostOf(2, 3, "ss"));
   // The new file cannot be made: its name is taken by a folder with something in it.
