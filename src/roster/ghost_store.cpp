@@ -119,7 +119,7 @@ std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
       return std::nullopt;
     }
     std::string why;
-    const std::optional<GhostRecord> ghost = decodeGhost(bytes, why);
+    std::optional<GhostRecord> ghost = decodeGhost(bytes, why);
     if (!ghost) {
       warn("the ghost " + path.string() + " is ignored: " + why);
       return std::nullopt;
