@@ -5,7 +5,10 @@
 #include <array>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/game_flow.h"
+#include "app/run_game.h"
 #include "hosts/script.h"
 #include "hosts/script_host.h"
 #include "images/image_bank.h"
@@ -110,6 +113,37 @@ void BM_GhostDisplayFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GhostDisplayFrame);
+
+// The whole program headless on a course 1 race that ties the best, with and without --ghost
+// (argument 1 and 0): the difference is what the ghost costs a race, its hidden race included.
+void BM_WholeRunWithGhost(benchmark::State& state) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lapo-ghost-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  const Script script = parseScript(courseOneLaps() + "key:x\nkey:q\n");
+  {
+    ScriptHost first(parseScript("key:0\nkey:1\nline:BEN\n" + courseOneLaps() + "key:x\nkey:q\n"),
+                     dir);
+    runGame(first);  // registers player 1, sets the best and keeps its ghost
+  }
+  if (!std::filesystem::exists("lapo.ghosts/slot1-course1.ghost")) {
+    state.SkipWithError("the first race kept no ghost");
+  }
+  const RunSettings settings{state.range(0) != 0};
+  for (auto _ : state) {
+    ScriptHost host(script, dir);
+    if (runGame(host, {}, {}, settings).status != 0) {
+      state.SkipWithError("the run did not end with the quit");
+      break;
+    }
+  }
+  std::filesystem::current_path(before);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_WholeRunWithGhost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lapo
