@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
 #include "support/headless.h"
 
 namespace lapo {
@@ -64,6 +66,21 @@ std::string secondRaceScript() {
 
 std::string ghostDump(int i) {
   return "g" + std::to_string(i);
+}
+
+// The pixels of a dump's PNG, 0xRRGGBB each.
+std::vector<std::uint32_t> pngPixels(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
+  std::vector<std::uint32_t> pixels;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    pixels.push_back(static_cast<std::uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
+  }
+  return pixels;
 }
 
 nlohmann::json withoutGhost(nlohmann::json json) {
@@ -161,8 +178,27 @@ TEST_F(GhostHeadless, WithTheGhostThePlaneTheTextsAndEveryFigureStayTheSame) {
     EXPECT_EQ(withoutGhost(with.json(name)), without.json(name)) << name;
     EXPECT_FALSE(without.json(name).contains("ghost")) << name;
   }
-  // The picture shows the ghost, drawn over it.
-  EXPECT_NE(readText(withDir.path() / "g5.png"), readText(withoutDir.path() / "g5.png"));
+  // The picture shows the ghost over it: every pixel that differs lies in the car's image
+  // rectangle of 15 x 15 at the ghost's place.
+  for (const std::string name : {"g2", "g5", "g9"}) {
+    const auto shownWith = pngPixels(withDir.path() / (name + ".png"));
+    const auto shownWithout = pngPixels(withoutDir.path() / (name + ".png"));
+    ASSERT_EQ(shownWith.size(), 640U * 400U) << name;
+    ASSERT_EQ(shownWithout.size(), shownWith.size()) << name;
+    const int left = with.json(name)["ghost"]["x"];
+    const int top = with.json(name)["ghost"]["y"];
+    int differ = 0;
+    for (std::size_t i = 0; i < shownWith.size(); ++i) {
+      if (shownWith[i] == shownWithout[i]) continue;
+      ++differ;
+      const int x = static_cast<int>(i % 640);
+      const int y = static_cast<int>(i / 640);
+      EXPECT_TRUE(x >= left && x < left + 15 && y >= top && y < top + 15)
+          << name << ": (" << x << ", " << y << ") beside the ghost at (" << left << ", " << top
+          << ")";
+    }
+    EXPECT_GT(differ, 20) << name;
+  }
   EXPECT_EQ(readText(withDir.path() / "end.png"), readText(withoutDir.path() / "end.png"));
   EXPECT_EQ(with.recordsFile(), without.recordsFile());
   EXPECT_EQ(readText(ghostFile(withDir.path())), readText(ghostFile(withoutDir.path())));
