@@ -24,14 +24,15 @@ int runHeadless(const Options& options) {
   }
   ScriptHost host(std::move(script), dumpDir, options.realtime);
   int status = 0;
-  const RunResult result = runGame(host, [&host, &status](const Machine& machine) {
+  const auto writeEnd = [&host, &status](const Machine& machine) {
     try {
       host.writeDump("end", machine);
     } catch (const std::exception& error) {
       std::cerr << "lapo: " << error.what() << '\n';
       status = kExitFatal;
     }
-  });
+  };
+  const RunResult result = runGame(host, writeEnd, {}, RunSettings{options.ghost});
   if (result.inputEnded) std::cerr << "lapo: the script ran out\n";
   return status != 0 && result.status == 0 ? status : result.status;
 }

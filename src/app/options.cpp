@@ -64,6 +64,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.aspect = true;
     } else if (arg == "--no-aspect") {
       options.noAspect = true;
+    } else if (arg == "--ghost") {
+      options.ghost = true;
     } else if (arg == "--script") {
       if (!takeValue(args, i, options.script, error)) return std::nullopt;
     } else if (arg == "--dump-dir") {
@@ -97,20 +99,24 @@ std::string usageText() {
          "  --no-aspect       show the picture at 640 x 400 (after --aspect was remembered)\n"
          "  --record FILE     write every key of the session to FILE, as a script\n"
          "  --replay FILE     play the script FILE in the window at the game's speed\n"
+         "  --ghost           race beside the ghost of your best race (F2 hides and shows it)\n"
          "\n"
          "Headless:\n"
          "  --headless        run without a window or sound\n"
          "  --script FILE     take every key from the script FILE (needed with --headless)\n"
          "  --dump-dir DIR    write dumps into DIR (default: the current directory)\n"
          "  --realtime        run at the game's real speed instead of as fast as possible\n"
+         "  --ghost           show the ghost in the dumps (\"ghost\" and the PNG)\n"
          "\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"
          "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
-         "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's buttons.\n"
-         "The records are kept in lapo.dat in the current directory. The window's scale,\n"
-         "4:3 look, full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
+         "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's buttons,\n"
+         "F2 hides or shows the ghost.\n"
+         "The records are kept in lapo.dat in the current directory, the best races\n"
+         "(the ghosts) in the folder lapo.ghosts beside it. The window's scale, 4:3 look,\n"
+         "full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
          "(~/.config/lapo/window); the options above win for their run.\n";
 }
 

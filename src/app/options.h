@@ -20,6 +20,7 @@ struct Options {
   bool noAspect = false;   // --no-aspect: 640 x 400 as it is, whatever was remembered
   std::string recordFile;  // --record FILE
   std::string replayFile;  // --replay FILE
+  bool ghost = false;      // --ghost: race beside the ghost of the driver's best race
 };
 
 // Nothing and a message on stderr for a command line it cannot take.

@@ -5,6 +5,7 @@
 
 #include "app/game_dump.h"
 #include "app/game_flow.h"
+#include "app/ghost_show.h"
 #include "hosts/script_host.h"
 #include "images/image_bank.h"
 #include "machine/charset.h"
@@ -33,13 +34,17 @@ void showFatal(ScreenServices& services, const std::string& message) {
 }  // namespace
 
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
-                  const std::function<void(Game&)>& setUp) {
+                  const std::function<void(Game&)>& setUp, const RunSettings& settings) {
   ScreenServices services(host);
   ImageBank images;
   RecordsFile records;
+  GhostStore ghosts;
   Game game(services, images, records);
+  game.ghosts = &ghosts;
+  GhostShow ghostShow(ghosts);
   if (setUp) setUp(game);
   services.machine().describeProgram = [&game] { return describeGame(game); };
+  if (settings.ghost) ghostShow.attach(game);
   RunResult result;
   try {
     startGame(game);

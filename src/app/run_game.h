@@ -15,11 +15,17 @@ struct RunResult {
   bool inputEnded = false;  // the host had no more input (a script ran out)
 };
 
+// What a run adds to the game; none of it changes how the game plays.
+struct RunSettings {
+  bool ghost = false;  // --ghost: show the driver's best race beside the car
+};
+
 // Plays the game on `host` (in the current directory, where "lapo.dat" lives) until it ends.
 // `onEnd` (may be empty) is called with the machine as the game left it, before the host's
-// last frame: the headless runner writes its `end` dump there. `setUp` (may be empty) sees the
+// last frame: the headless runner writes its `end` dump there. Best races are kept as ghosts in
+// "lapo.ghosts" beside it whatever the settings. `setUp` (may be empty) sees the
 // game before it starts: tests put their failing system calls under its records file there.
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd = {},
-                  const std::function<void(Game&)>& setUp = {});
+                  const std::function<void(Game&)>& setUp = {}, const RunSettings& settings = {});
 
 }  // namespace lapo

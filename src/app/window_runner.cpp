@@ -53,7 +53,7 @@ int playInWindow(SdlHost& window, const Options& options, Script replay) {
     if (!options.replayFile.empty())
       host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
     if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
-    return runGame(*host).status;
+    return runGame(*host, {}, {}, RunSettings{options.ghost}).status;
   } catch (const FatalError& error) {
     std::cerr << "lapo: " << error.what() << '\n';
     return kExitFatal;

@@ -2,6 +2,9 @@
 // the game state, the image bank and the records file.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "game/game_state.h"
 #include "machine/screen_services.h"
 
@@ -9,6 +12,7 @@ namespace lapo {
 
 struct ImageBank;
 class RecordsFile;
+class GhostStore;
 
 // The screens of the game flow, as they show in dumps.
 enum class Screen { kStartUp, kSelect, kRegister, kCourse, kDrive, kRace, kResults, kQuit };
@@ -36,6 +40,13 @@ struct Game {
   ImageBank& images;
   RecordsFile& records;
   Screen current = Screen::kStartUp;
+  // The race's polls so far, one byte each (roster/ghost_file.h), kept for its ghost.
+  std::string racePolls;
+  // Where a best race's ghost is kept; none in a game that keeps no ghosts.
+  GhostStore* ghosts = nullptr;
+  // Told when a race starts, with the course, the gate and the car drawn ready: the ghost's
+  // hidden race starts from that picture.
+  std::function<void(const Game&)> raceStarted;
 };
 
 }  // namespace lapo

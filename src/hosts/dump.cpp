@@ -107,6 +107,7 @@ void writeDumpSet(const std::filesystem::path& dir, std::string_view name, const
   std::vector<std::uint32_t> rgb(kComposedPixels);
   const std::span<std::uint32_t, kComposedPixels> screen(rgb.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, screen);
+  if (machine.drawOverlays) machine.drawOverlays(rgb);
   writePng(dir / (base + ".png"), screen);
   writeFile(dir / (base + ".txt"), textLayerAsUtf8(machine.text));
   writeFile(dir / (base + ".colours.txt"), textColoursGrid(machine.text));

@@ -30,4 +30,11 @@ void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int
 void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
                     int height, std::uint32_t colour);
 
+// An image a host or the program draws over a composed picture, see-through (a ghost); it never
+// enters the plane. Each pixel of the image whose colour number is not 0 shows half its palette
+// shade and half what lies beneath, with the image's top-left corner at (left, top); what
+// falls off the screen is cut.
+void drawOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
+                      const Image& image, const Palette& palette);
+
 }  // namespace lapo

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "machine/clock.h"
@@ -25,6 +26,9 @@ struct Machine {
   // What the program running on the machine wants to add to a dump: JSON object members
   // (`"name":value,...`), without the braces.
   std::function<std::string()> describeProgram;
+  // What the program draws over the composed picture (one 0x00RRGGBB word a pixel, 640 x 400),
+  // never into the plane or the text layer: hosts call it after composing, when it is set.
+  std::function<void(std::span<std::uint32_t>)> drawOverlays;
 };
 
 }  // namespace lapo

@@ -9,6 +9,7 @@
 #include "machine/charset.h"
 #include "race/car_motion.h"
 #include "race/race_rules.h"
+#include "roster/ghost_file.h"
 
 namespace lapo {
 
@@ -34,6 +35,8 @@ void startRace(Game& game) {
   printAt(game.services, kQuitHint);
   game.services.setTextColour(kPlainColour);
   setGear(game.state, kRaceStartGear);
+  game.racePolls.clear();
+  if (game.raceStarted) game.raceStarted(game);
 }
 
 void showCrossingCount(Game& game) {
@@ -50,10 +53,12 @@ void takeGearKey(GameState& s) {
   }
 }
 
-// One race frame; an outcome when the race is over.
+}  // namespace
+
 std::optional<Outcome> raceFrame(Game& game) {
   GameState& s = game.state;
   s.keyPressed = game.services.pollKey();
+  game.racePolls += ghostPollByte(s.keyPressed);
   if (s.keyPressed == "1") turnLeft(game);
   if (s.keyPressed == "3") turnRight(game);
   if (s.keyPressed == "q") return Outcome::kRestart;
@@ -63,8 +68,6 @@ std::optional<Outcome> raceFrame(Game& game) {
   frameWait(game);
   return std::nullopt;
 }
-
-}  // namespace
 
 bool raceDrivenToTheEnd(const GameState& state) {
   return state.lineCrossings >= kFinishingCrossing;

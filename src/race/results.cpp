@@ -7,6 +7,7 @@
 #include "game/screen_text.h"
 #include "race/race_loop.h"
 #include "race/race_rules.h"
+#include "roster/ghost_store.h"
 #include "roster/records_file.h"
 
 namespace lapo {
@@ -144,12 +145,18 @@ void saveBestTime(Game& game) {
   GameState& s = game.state;
   double* best = bestTimeOfCourse(s);
   if (best == nullptr) return;
-  if (beatsBest(game, *best)) *best = s.totalSeconds;
+  const bool newBest = beatsBest(game, *best);
+  if (newBest) *best = s.totalSeconds;
   // Written back on every timed race, changed or not.
   game.records.open();
   game.records.write(driverSlot(s),
                      PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
   game.records.close();
+  // The ghost only once the record is safe: whatever befalls it leaves the record as written.
+  if (newBest && game.ghosts != nullptr) {
+    game.ghosts->keep(
+        GhostRecord{driverSlot(s), static_cast<int>(s.courseNo), s.lapSumTicks, game.racePolls});
+  }
 }
 
 }  // namespace lapo

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "game/screen_text.h"
+#include "roster/ghost_store.h"
 #include "roster/name_entry.h"
 #include "roster/records_file.h"
 
@@ -87,6 +88,8 @@ Outcome registerPlayer(Game& game) {
   game.records.write(static_cast<int>(s.slotNo),
                      PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
   game.records.close();
+  // A new player in the slot starts without the old one's best races.
+  if (game.ghosts != nullptr) game.ghosts->forget(static_cast<int>(s.slotNo));
   return Outcome::kRegistered;
 }
 

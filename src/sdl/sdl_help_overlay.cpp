@@ -25,6 +25,7 @@ constexpr std::string_view kHelpLines[] = {
     "                                   B closes it",
     "pause            Pause (or leave the window)",
     "full screen      F11 or Alt+Enter",
+    "ghost car        F2 (with --ghost)",
     "this help        F1",
     "",
     "                 Any key or button goes on.",

@@ -57,7 +57,7 @@ struct SdlHost::Impl {
       : window(openVideo(video, settings)), input(window) {}
 
   void presentIfChanged(const Machine& machine);
-  void drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const TextLayer& text);
+  void drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine);
   void holdWhilePaused(const Machine& machine);
   void checkQuit() const {
     if (input.quitAsked() || quitSignalled()) throw QuitRequest{};
@@ -81,7 +81,7 @@ void SdlHost::Impl::presentIfChanged(const Machine& machine) {
   const auto started = std::chrono::steady_clock::now();
   const std::span<std::uint32_t, kComposedPixels> rgb(frame.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, rgb);
-  drawOverlays(rgb, machine.text);
+  drawOverlays(rgb, machine);
   window.present(rgb);
   shownChanges = machine.changes;
   ++totals.presents;
@@ -90,10 +90,13 @@ void SdlHost::Impl::presentIfChanged(const Machine& machine) {
                       .count();
 }
 
-// What the host draws over the picture, never in the machine: the input method's composition,
-// the gamepad's chooser, and the help or the pause on top.
+// What is drawn over the picture, never in the machine: the program's own (a ghost car, unless
+// F2 hid it), the input method's composition, the gamepad's chooser, and the help or the pause
+// on top.
 void SdlHost::Impl::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
-                                 const TextLayer& text) {
+                                 const Machine& machine) {
+  const TextLayer& text = machine.text;
+  if (input.overlaysShown() && machine.drawOverlays) machine.drawOverlays(rgb);
   if (!input.composition().empty()) drawComposition(rgb, text, input.composition());
   if (const auto digit = input.chooserDigit()) drawChooserOverlay(rgb, *digit);
   if (input.helpShown()) {

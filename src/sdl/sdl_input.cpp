@@ -106,14 +106,16 @@ void SdlInput::handlePad(const SDL_Event& event) {
   if (after.shown() != before.shown() || after.digit() != before.digit()) redraw_ = true;
 }
 
-// The host's own keys: full screen, the help, the pause. True when the key is taken by them,
-// or by a paused game, which takes no keys.
+// The host's own keys: full screen, the ghost's toggle, the help, the pause. True when the key is
+// taken by them, or by a paused game, which takes no keys.
 bool SdlInput::hostKey(const SDL_KeyboardEvent& key) {
   helpClosedByKey_ = false;  // a key with no text of its own closed it
   const SDL_Keysym& sym = key.keysym;
   const bool pressed = key.repeat == 0;
   if (isFullscreenToggle(sym.sym, sym.mod)) {
     if (pressed) video_.toggleFullscreen();
+  } else if (isOverlayToggle(sym.sym, sym.mod) && !helpShown_) {
+    if (pressed) overlaysShown_ = !overlaysShown_;
   } else if (helpShown_) {
     if (pressed) helpShown_ = false;  // any key closes the help
     helpClosedByKey_ = !helpShown_;

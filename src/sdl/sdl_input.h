@@ -35,6 +35,9 @@ class SdlInput {
   // True once after something that the shown picture no longer matches: the window exposed,
   // resized or switched to full screen, the composition changed.
   bool takeRedraw() { return std::exchange(redraw_, false); }
+  // Whether what the program draws over the picture (the ghost) is shown; F2 turns it on and
+  // off.
+  bool overlaysShown() const { return overlaysShown_; }
   // What the input method is still working on (UTF-8); empty outside the name entry.
   const std::string& composition() const { return composition_; }
 
@@ -71,6 +74,7 @@ class SdlInput {
   bool unfocused_ = false;
   bool helpShown_ = false;
   bool helpClosedByKey_ = false;  // until the text of that key has come
+  bool overlaysShown_ = true;
 };
 
 }  // namespace lapo

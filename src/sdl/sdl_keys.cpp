@@ -119,4 +119,8 @@ bool isFullscreenToggle(SDL_Keycode key, Uint16 modifiers) {
   return enter && (modifiers & KMOD_ALT) != 0;
 }
 
+bool isOverlayToggle(SDL_Keycode key, Uint16 modifiers) {
+  return key == SDLK_F2 && (modifiers & kChordModifiers) == 0;
+}
+
 }  // namespace lapo

@@ -26,4 +26,7 @@ bool isPauseKey(SDL_Keycode key);
 // F11 and Alt+Enter switch between the window and full screen; they type nothing.
 bool isFullscreenToggle(SDL_Keycode key, Uint16 modifiers);
 
+// F2 hides and shows what the program draws over the picture (the ghost car); it types nothing.
+bool isOverlayToggle(SDL_Keycode key, Uint16 modifiers);
+
 }  // namespace lapo

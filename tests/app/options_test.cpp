@@ -19,6 +19,7 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   ASSERT_TRUE(plain) << error;
   EXPECT_TRUE(plain->noAspect);
   EXPECT_FALSE(plain->aspect);
+  EXPECT_FALSE(window->ghost);
 
   const auto headless =
       parseOptions({"--headless", "--script", "in.txt", "--dump-dir", "out", "--realtime"}, error);
@@ -27,6 +28,16 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   EXPECT_EQ(headless->script, "in.txt");
   EXPECT_EQ(headless->dumpDir, "out");
   EXPECT_TRUE(headless->realtime);
+  EXPECT_FALSE(headless->ghost);
+
+  // The ghost goes with both.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--ghost"},
+        std::vector<std::string>{"--headless", "--ghost", "--script", "in.txt"}}) {
+    const auto ghost = parseOptions(args, error);
+    ASSERT_TRUE(ghost) << error;
+    EXPECT_TRUE(ghost->ghost);
+  }
 }
 
 TEST(Options, RefusesWhatItCannotTakeWithAReason) {

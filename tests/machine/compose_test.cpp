@@ -171,5 +171,41 @@ TEST_F(ComposeTest, AnOverlayBoxFillsItsPixelsAndIsCutAtTheEdges) {
   }
 }
 
+// A see-through image: half its shade and half the picture beneath, only where the image's
+// colour is not 0, cut at the screen's edges.
+TEST_F(ComposeTest, AnOverlayImageShowsHalfItsShadeOverThePicture) {
+  palette_.set(9, 15, 15, 15);  // white
+  palette_.set(10, 0, 15, 0);   // green
+  plane_.filledBox(0, 0, 639, 399, 10);
+  compose();
+  // Colour 9 left, 0 right, on each of its two rows.
+  const Image image(2, 2, {9, 0, 9, 0});
+  struct Case {
+    int left, top;
+    int x, y;  // a pixel of the screen
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {100, 50, 100, 50, 0x7FFE7F},  // white half over green, each half rounded down
+      {100, 50, 100, 51, 0x7FFE7F},
+      {100, 50, 101, 50, kGreen},  // colour 0 leaves the picture alone
+      {100, 50, 99, 50, kGreen},   // beside the image
+      {-1, -1, 0, 0, kGreen},      // its only drawn pixel on the screen is the lower-left's
+      {639, 399, 639, 399, 0x7FFE7F},
+      {-1, 398, 0, 399, kGreen},
+  };
+  for (const Case& c : cases) {
+    compose();
+    drawOverlayImage(*screen_, c.left, c.top, image, palette_);
+    EXPECT_EQ(shown(c.x, c.y), c.expected) << c.left << "," << c.top << " at " << c.x << "," << c.y;
+  }
+  // Drawn twice, it goes on towards its own shade; the plane never sees it.
+  compose();
+  drawOverlayImage(*screen_, 10, 10, image, palette_);
+  drawOverlayImage(*screen_, 10, 10, image, palette_);
+  EXPECT_EQ(shown(10, 10), 0xBEFEBEu);
+  EXPECT_EQ(plane_.pixel(10, 10), 10);
+}
+
 }  // namespace
 }  // namespace lapo

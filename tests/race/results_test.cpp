@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "race/race_fixture.h"
+#include "roster/ghost_store.h"
 
 namespace lapo {
 namespace {
@@ -164,6 +166,13 @@ TEST_P(ResultsCaseTest, ShowsTheTimesAndKeepsTheBest) {
   game.state.playerSlot = 2;
   game.state.lapSumTicks = c.lapSumTicks;
   game.state.lineCrossings = c.completed ? 4 : -1;
+  std::ostringstream ghostWarnings;
+  GhostStore ghosts("lapo.ghosts", ghostWarnings);
+  game.ghosts = &ghosts;
+  game.racePolls = std::string(
+      "\0g\0"
+      "3",
+      4);
   queueKeys({"x"});
 
   EXPECT_EQ(showResults(game), Outcome::kRestart);
@@ -191,6 +200,13 @@ TEST_P(ResultsCaseTest, ShowsTheTimesAndKeepsTheBest) {
             std::string(128, '\0') + recordBytes(kTaro, c.after[0], c.after[1], c.after[2]));
   EXPECT_FALSE(game.records.isOpen());
   EXPECT_FALSE(fileOpenAtAPoll);
+  // The race's keys are kept as its ghost exactly when it sets a new best.
+  const int course = static_cast<int>(c.course);
+  EXPECT_EQ(std::filesystem::exists(ghosts.pathOf(2, course)), c.newRecord);
+  if (c.newRecord) {
+    EXPECT_EQ(ghosts.load(2, course), (GhostRecord{2, course, c.lapSumTicks, game.racePolls}));
+  }
+  EXPECT_EQ(ghostWarnings.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, ResultsCaseTest, ::testing::ValuesIn(kResultsCases),

@@ -101,5 +101,15 @@ TEST(FullscreenToggle, IsF11OrAltEnter) {
   EXPECT_FALSE(isFullscreenToggle(SDLK_F10, KMOD_NONE));
 }
 
+TEST(OverlayToggle, IsF2AloneAndTypesNothing) {
+  EXPECT_TRUE(isOverlayToggle(SDLK_F2, KMOD_NONE));
+  EXPECT_TRUE(isOverlayToggle(SDLK_F2, KMOD_LSHIFT));
+  EXPECT_FALSE(isOverlayToggle(SDLK_F2, KMOD_LCTRL));
+  EXPECT_FALSE(isOverlayToggle(SDLK_F1, KMOD_NONE));
+  EXPECT_FALSE(isOverlayToggle(SDLK_g, KMOD_NONE));
+  EXPECT_FALSE(isFullscreenToggle(SDLK_F2, KMOD_NONE));
+  EXPECT_EQ(typedCharacter(SDLK_F2, SDL_SCANCODE_F2, KMOD_NONE), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lapo

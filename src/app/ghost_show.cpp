@@ -1,0 +1,62 @@
+// Showing the ghost.
+#include "app/ghost_show.h"
+
+#include "app/game_dump.h"
+#include "hosts/json.h"
+#include "images/image_bank.h"
+#include "machine/compose.h"
+
+namespace lapo {
+
+namespace {
+
+constexpr int kLastTimedCourse = 3;
+
+}  // namespace
+
+void GhostShow::raceStarted(const Game& game) {
+  track_.reset();
+  const int course = static_cast<int>(game.state.courseNo);
+  if (course < 1 || course > kLastTimedCourse) return;  // the practice course keeps no bests
+  const int slot = static_cast<int>(game.state.playerSlot);
+  const std::optional<GhostRecord> ghost = store_.load(slot, course);
+  if (!ghost) return;
+  std::string why;
+  track_ = runGhostRace(game.services.machine().plane, game.state, game.images, *ghost, why);
+  if (!track_) {
+    store_.warn("the ghost " + store_.pathOf(slot, course).string() + " is ignored: " + why);
+  }
+}
+
+std::optional<GhostStep> GhostShow::shown(const Game& game) const {
+  if (!track_ || game.current != Screen::kRace) return std::nullopt;
+  return ghostStepAt(*track_, game.state.clockTicks);
+}
+
+void GhostShow::drawOver(const Game& game, std::span<std::uint32_t> picture) const {
+  const std::optional<GhostStep> step = shown(game);
+  if (!step || picture.size() != static_cast<std::size_t>(kComposedPixels)) return;
+  drawOverlayImage(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
+                   step->carX, step->carY, game.images.car(step->heading),
+                   game.services.machine().palette);
+}
+
+std::string GhostShow::dumpMember(const Game& game) const {
+  const std::optional<GhostStep> step = shown(game);
+  if (!step) return lapo::jsonMember("ghost", "null");
+  return lapo::jsonMember("ghost", "{" + lapo::jsonMember("x", std::to_string(step->carX)) + "," +
+                                       lapo::jsonMember("y", std::to_string(step->carY)) + "," +
+                                       lapo::jsonMember("heading", std::to_string(step->heading)) +
+                                       "}");
+}
+
+void GhostShow::attach(Game& game) {
+  game.raceStarted = [this](const Game& started) { raceStarted(started); };
+  Machine& machine = game.services.machine();
+  machine.describeProgram = [this, &game] { return describeGame(game) + "," + dumpMember(game); };
+  machine.drawOverlays = [this, &game](std::span<std::uint32_t> picture) {
+    drawOver(game, picture);
+  };
+}
+
+}  // namespace lapo

@@ -1,0 +1,81 @@
+// The hidden race of a ghost: a game of its own on a null host that types the ghost's keys.
+#include "race/ghost_race.h"
+
+#include <algorithm>
+
+#include "machine/host.h"
+#include "race/race_loop.h"
+#include "roster/records_file.h"
+
+namespace lapo {
+
+namespace {
+
+// Types the ghost's keys, one a poll, and nothing else; nobody watches the hidden screen.
+class GhostKeys : public Host {
+ public:
+  explicit GhostKeys(const std::string& polls) : polls_(polls) {}
+  void displayFrame(const Machine& /*machine*/) override {}
+  void beep() override {}
+  std::optional<std::string> nextKey(InputMode /*mode*/, const Machine& /*machine*/) override {
+    if (next_ >= polls_.size()) return std::nullopt;
+    return ghostPollKey(polls_[next_++]);
+  }
+  std::size_t used() const { return next_; }
+
+ private:
+  const std::string& polls_;
+  std::size_t next_ = 0;
+};
+
+GhostStep stepOf(const GameState& s, float clockTicks) {
+  return {clockTicks, static_cast<int>(s.carX), static_cast<int>(s.carY),
+          static_cast<int>(s.Direction)};
+}
+
+// The clock right after the frame's step: a frame that goes on has had its wait since.
+float stepClock(const GameState& s, bool ended) {
+  return ended ? s.clockTicks : s.clockTicks - s.gearCost;
+}
+
+}  // namespace
+
+std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const GameState& start,
+                                       const ImageBank& images, const GhostRecord& ghost,
+                                       std::string& why) {
+  GhostKeys keys(ghost.polls);
+  ScreenServices services(keys);
+  services.machine().plane = startPlane;
+  ImageBank ownImages = images;
+  RecordsFile noRecords("");  // the race frames never open it
+  Game race(services, ownImages, noRecords);
+  race.state = start;
+  race.current = Screen::kRace;
+  GhostTrack track;
+  track.reserve(ghost.polls.size() + 1);
+  track.push_back(stepOf(race.state, race.state.clockTicks));
+  std::optional<Outcome> outcome;
+  while (!outcome && keys.used() < ghost.polls.size()) {
+    outcome = raceFrame(race);
+    track.push_back(stepOf(race.state, stepClock(race.state, outcome.has_value())));
+  }
+  if (outcome != Outcome::kFinished || !raceDrivenToTheEnd(race.state)) {
+    why = "its keys do not end at a final crossing";
+  } else if (keys.used() != ghost.polls.size()) {
+    why = "its race ends before its last key";
+  } else if (race.state.lapSumTicks != ghost.totalTicks) {
+    why = "its race does not come to its own total";
+  } else {
+    return track;
+  }
+  return std::nullopt;
+}
+
+const GhostStep& ghostStepAt(const GhostTrack& track, float clockTicks) {
+  const auto after =
+      std::upper_bound(track.begin() + 1, track.end(), clockTicks,
+                       [](float clock, const GhostStep& step) { return clock < step.clockTicks; });
+  return *(after - 1);
+}
+
+}  // namespace lapo

@@ -1,0 +1,154 @@
+// Keeping, finding and removing ghost files.
+#include "roster/ghost_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace lapo {
+
+namespace {
+
+constexpr int kTimedCourses = 3;
+// A ghost of the longest race a file may hold, with room for its header.
+constexpr std::uintmax_t kLongestGhostFile = kMaxGhostPolls + 64;
+
+std::string systemError(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// The rename is on the disk once the folder itself is synced.
+void syncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+GhostStore::GhostStore(std::filesystem::path folder) : GhostStore(std::move(folder), std::cerr) {}
+
+GhostStore::GhostStore(std::filesystem::path folder, std::ostream& warnings)
+    : folder_(std::move(folder)), warnings_(warnings) {}
+
+std::filesystem::path GhostStore::pathOf(int slot, int course) const {
+  return folder_ / ("slot" + std::to_string(slot) + "-course" + std::to_string(course) + ".ghost");
+}
+
+void GhostStore::warn(const std::string& message) noexcept {
+  try {
+    warnings_ << "lapo: " << message << '\n' << std::flush;
+  } catch (...) {
+    // Nowhere left to tell it; the game goes on.
+  }
+}
+
+bool GhostStore::write(const std::filesystem::path& path, const std::string& bytes,
+                       std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  const std::filesystem::path fresh = path.string() + ".new";
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = systemError(errno);
+    return false;
+  }
+  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(fresh.c_str(), path.c_str()) != 0) {
+    why = systemError(written && closed ? errno : writeError);
+    ::unlink(fresh.c_str());
+    return false;
+  }
+  syncFolder(folder_);
+  return true;
+}
+
+void GhostStore::keep(const GhostRecord& ghost) noexcept {
+  try {
+    const std::filesystem::path path = pathOf(ghost.slot, ghost.course);
+    std::string why = "the race is too long for a ghost";
+    if (ghost.polls.size() > kMaxGhostPolls || !write(path, encodeGhost(ghost), why)) {
+      warn("the ghost of this race could not be kept in " + path.string() + ": " + why);
+    }
+  } catch (const std::exception& error) {
+    warn(std::string("the ghost of this race could not be kept: ") + error.what());
+  }
+}
+
+std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
+  try {
+    const std::filesystem::path path = pathOf(slot, course);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+      warn("no ghost for this race (" + path.string() + ": " + error.message() + ")");
+      return std::nullopt;
+    }
+    if (size > kLongestGhostFile) {
+      warn("the ghost " + path.string() + " is ignored: too long");
+      return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      warn("the ghost " + path.string() + " is ignored: it cannot be read");
+      return std::nullopt;
+    }
+    std::string why;
+    std::optional<GhostRecord> ghost = decodeGhost(bytes, why);
+    if (!ghost) {
+      warn("the ghost " + path.string() + " is ignored: " + why);
+      return std::nullopt;
+    }
+    if (ghost->slot != slot || ghost->course != course) {
+      warn("the ghost " + path.string() + " is ignored: it belongs to another slot or course");
+      return std::nullopt;
+    }
+    return ghost;
+  } catch (const std::exception& error) {
+    warn(std::string("no ghost for this race: ") + error.what());
+    return std::nullopt;
+  }
+}
+
+void GhostStore::forget(int slot) noexcept {
+  std::error_code noFolder;
+  if (!std::filesystem::is_directory(folder_, noFolder)) return;  // no ghosts were ever kept
+  for (int course = 1; course <= kTimedCourses; ++course) {
+    try {
+      std::error_code error;
+      const std::filesystem::path path = pathOf(slot, course);
+      std::filesystem::remove(path, error);
+      if (error)
+        warn("the old ghost " + path.string() + " could not be removed: " + error.message());
+    } catch (const std::exception& error) {
+      warn(std::string("an old ghost could not be removed: ") + error.what());
+    }
+  }
+}
+
+}  // namespace lapo

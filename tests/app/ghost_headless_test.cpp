@@ -1,0 +1,268 @@
+// The ghost through the headless program: a best race on course 1 is kept, and the next race
+// with --ghost shows the ghost exactly where the best race's car was at the same clock, while
+// the plane, the texts and every other figure stay those of the run without --ghost. A damaged
+// ghost, a missing one, one that cannot be written and a slot registered anew are told in one
+// line and change nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "support/headless.h"
+
+namespace lapo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HeadlessRun;
+using testing::runHeadless;
+using testing::ScratchDir;
+
+// The first race is dumped after each of its first frames, b0 (the start) to bN.
+constexpr int kDenseFrames = 160;
+constexpr int kGhostDumps = 14;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The committed course 1 race (ALICE registered in slot 3, a best of 51.43) with a dump after
+// every poll of its first frames.
+std::string firstRaceScript() {
+  std::istringstream in(readText(fs::path(LAPO_TEST_DATA) / "golden" / "course1.script"));
+  std::string out;
+  int frame = -1;
+  for (std::string line; std::getline(in, line);) {
+    const bool idle = line.rfind("idle:", 0) == 0;
+    if (frame >= 0 && frame < kDenseFrames && (idle || line.rfind("key:", 0) == 0)) {
+      for (int poll = idle ? std::stoi(line.substr(5)) : 1; poll > 0; --poll) {
+        out += (idle ? std::string("idle:1") : line) + "\n";
+        if (frame < kDenseFrames) out += "dump:b" + std::to_string(++frame) + "\n";
+      }
+      continue;
+    }
+    out += line + "\n";
+    if (line == "key:s") {
+      frame = 0;
+      out += "dump:b0\n";
+    }
+  }
+  return out;
+}
+
+// ALICE again on course 1, in Top from the first frame, straight along the top lane, dumped
+// every ten frames; "q" gives the race up and "q" quits.
+std::string secondRaceScript() {
+  std::string script = "key:3\nkey:1\nkey:s\nkey:g\n";
+  for (int i = 1; i <= kGhostDumps; ++i) script += "idle:10\ndump:g" + std::to_string(i) + "\n";
+  return script + "key:q\nkey:q\n";
+}
+
+std::string ghostDump(int i) {
+  return "g" + std::to_string(i);
+}
+
+// The pixels of a dump's PNG, 0xRRGGBB each.
+std::vector<std::uint32_t> pngPixels(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
+  std::vector<std::uint32_t> pixels;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    pixels.push_back(static_cast<std::uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
+  }
+  return pixels;
+}
+
+nlohmann::json withoutGhost(nlohmann::json json) {
+  json.erase("ghost");
+  return json;
+}
+
+class GhostHeadless : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    firstDir = new ScratchDir;
+    first = new HeadlessRun(runHeadless(firstRaceScript(), firstDir->path()));
+  }
+  static void TearDownTestSuite() {
+    delete first;
+    delete firstDir;
+  }
+
+  // A directory holding the records and the ghosts as the first race left them.
+  static void takeFirstRecords(const fs::path& dir) {
+    fs::copy(first->dir / "lapo.dat", dir / "lapo.dat");
+    fs::copy(first->dir / "lapo.ghosts", dir / "lapo.ghosts", fs::copy_options::recursive);
+  }
+
+  static fs::path ghostFile(const fs::path& dir) {
+    return dir / "lapo.ghosts" / "slot3-course1.ghost";
+  }
+
+  static HeadlessRun secondRace(const ScratchDir& dir, bool ghost) {
+    takeFirstRecords(dir.path());
+    return runHeadless(secondRaceScript(), dir.path(),
+                       ghost ? std::vector<std::string>{"--ghost"} : std::vector<std::string>{});
+  }
+
+  static inline ScratchDir* firstDir = nullptr;
+  static inline HeadlessRun* first = nullptr;
+};
+
+TEST_F(GhostHeadless, TheBestRaceIsKeptBesideTheRecordsFile) {
+  ASSERT_EQ(first->status, 0) << first->stderrText;
+  EXPECT_EQ(first->stderrText, "");
+  EXPECT_EQ(first->json("results")["state"]["lapSumTicks"], 5143);
+  const std::string ghost = readText(ghostFile(first->dir));
+  ASSERT_GE(ghost.size(), 24U);
+  EXPECT_EQ(ghost.substr(0, 11), std::string("LAPOGHST\x01\x03\x01", 11));
+  // One byte a race poll: 65 frames to the first crossing and three laps of 718, the last
+  // frame the fourth crossing.
+  EXPECT_EQ(ghost.size(), 20U + 2219U + 4U);
+  EXPECT_EQ(ghost[20], '\0');
+  EXPECT_EQ(ghost[20 + 9], 'g');
+  EXPECT_FALSE(first->json("b5").contains("ghost"));  // no --ghost, no member
+}
+
+TEST_F(GhostHeadless, TheGhostStandsWhereTheBestRaceWasAtTheSameClock) {
+  ScratchDir dir;
+  const HeadlessRun run = secondRace(dir, true);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.stderrText, "");
+  int ahead = 0;
+  for (int i = 1; i <= kGhostDumps; ++i) {
+    const auto dump = run.json(ghostDump(i));
+    ASSERT_EQ(dump["screen"], "race");
+    const double clock = dump["state"]["clockTicks"];
+    // The best race's car after its last frame whose step came at or before that clock.
+    int frame = 0;
+    for (int k = 1; k <= kDenseFrames; ++k) {
+      const auto state = first->json("b" + std::to_string(k))["state"];
+      if (state["clockTicks"].get<double>() - state["gearCost"].get<double>() > clock) break;
+      frame = k;
+    }
+    ASSERT_LT(frame, kDenseFrames) << "the first race's dumps end too early";
+    const auto best = first->json("b" + std::to_string(frame))["state"];
+    const nlohmann::json expected = {
+        {"x", best["carX"]}, {"y", best["carY"]}, {"heading", best["Direction"]}};
+    EXPECT_EQ(dump["ghost"], expected) << ghostDump(i) << " at clock " << clock;
+    ahead += dump["ghost"]["x"] != dump["state"]["carX"] ? 1 : 0;
+  }
+  EXPECT_GT(ahead, 0);                           // the live race is not the best one
+  EXPECT_EQ(run.json("end")["ghost"], nullptr);  // no race, no ghost
+}
+
+TEST_F(GhostHeadless, WithTheGhostThePlaneTheTextsAndEveryFigureStayTheSame) {
+  ScratchDir withDir;
+  ScratchDir withoutDir;
+  const HeadlessRun with = secondRace(withDir, true);
+  const HeadlessRun without = secondRace(withoutDir, false);
+  ASSERT_EQ(with.status, without.status);
+  EXPECT_EQ(with.stderrText, without.stderrText);
+  std::vector<std::string> names = {"end"};
+  for (int i = 1; i <= kGhostDumps; ++i) names.push_back(ghostDump(i));
+  for (const std::string& name : names) {
+    EXPECT_EQ(with.plane(name), without.plane(name)) << name;
+    EXPECT_EQ(with.text(name), without.text(name)) << name;
+    EXPECT_EQ(with.colours(name), without.colours(name)) << name;
+    EXPECT_EQ(withoutGhost(with.json(name)), without.json(name)) << name;
+    EXPECT_FALSE(without.json(name).contains("ghost")) << name;
+  }
+  // The picture shows the ghost over it: every pixel that differs lies in the car's image
+  // rectangle of 15 x 15 at the ghost's place.
+  for (const std::string name : {"g2", "g5", "g9"}) {
+    const auto shownWith = pngPixels(withDir.path() / (name + ".png"));
+    const auto shownWithout = pngPixels(withoutDir.path() / (name + ".png"));
+    ASSERT_EQ(shownWith.size(), 640U * 400U) << name;
+    ASSERT_EQ(shownWithout.size(), shownWith.size()) << name;
+    const int left = with.json(name)["ghost"]["x"];
+    const int top = with.json(name)["ghost"]["y"];
+    int differ = 0;
+    for (std::size_t i = 0; i < shownWith.size(); ++i) {
+      if (shownWith[i] == shownWithout[i]) continue;
+      ++differ;
+      const int x = static_cast<int>(i % 640);
+      const int y = static_cast<int>(i / 640);
+      EXPECT_TRUE(x >= left && x < left + 15 && y >= top && y < top + 15)
+          << name << ": (" << x << ", " << y << ") beside the ghost at (" << left << ", " << top
+          << ")";
+    }
+    EXPECT_GT(differ, 20) << name;
+  }
+  EXPECT_EQ(readText(withDir.path() / "end.png"), readText(withoutDir.path() / "end.png"));
+  EXPECT_EQ(with.recordsFile(), without.recordsFile());
+  EXPECT_EQ(readText(ghostFile(withDir.path())), readText(ghostFile(withoutDir.path())));
+}
+
+TEST_F(GhostHeadless, AnUnusableGhostIsToldInOneLineAndTheRaceRunsWithoutIt) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a flipped byte",
+       [](const fs::path& file) {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(500);
+         f.put('s');
+       },
+       "is ignored: damaged"},
+      {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 9); },
+       "is ignored: cut short"},
+      {"missing", [](const fs::path& file) { fs::remove(file); }, "no ghost for this race"},
+  };
+  ScratchDir plainDir;
+  const HeadlessRun plain = secondRace(plainDir, false);
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    takeFirstRecords(dir.path());
+    c.spoil(ghostFile(dir.path()));
+    const HeadlessRun run = runHeadless(secondRaceScript(), dir.path(), {"--ghost"});
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.stderrText;
+    EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << c.name << ": " << run.stderrText;
+    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << c.name;
+    for (int i = 1; i <= kGhostDumps; ++i) {
+      EXPECT_EQ(run.json(ghostDump(i))["ghost"], nullptr) << c.name;
+      EXPECT_EQ(readText(dir.path() / (ghostDump(i) + ".png")),
+                readText(plainDir.path() / (ghostDump(i) + ".png")))
+          << c.name;
+    }
+    EXPECT_EQ(run.recordsFile(), plain.recordsFile()) << c.name;
+  }
+}
+
+TEST_F(GhostHeadless, AGhostThatCannotBeKeptLeavesTheRecordAsWithout) {
+  ScratchDir dir;
+  std::ofstream(dir.path() / "lapo.ghosts") << "not a folder";
+  const HeadlessRun run =
+      runHeadless(readText(fs::path(LAPO_TEST_DATA) / "golden" / "course1.script"), dir.path());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("could not be kept"), std::string::npos) << run.stderrText;
+  EXPECT_EQ(run.recordsFile(), first->recordsFile());
+  EXPECT_EQ(run.text("results"), first->text("results"));
+}
+
+TEST_F(GhostHeadless, RegisteringOverTheSlotRemovesItsGhosts) {
+  ScratchDir dir;
+  takeFirstRecords(dir.path());
+  std::ofstream(dir.path() / "lapo.ghosts" / "slot4-course2.ghost") << "another player's";
+  const HeadlessRun run = runHeadless("key:0\nkey:3\nline:BOB\nkey:q\n", dir.path());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_FALSE(fs::exists(ghostFile(dir.path())));
+  EXPECT_TRUE(fs::exists(dir.path() / "lapo.ghosts" / "slot4-course2.ghost"));
+}
+
+}  // namespace
+}  // namespace lapo

@@ -1,0 +1,121 @@
+// The ghost files beside the records file: kept, replaced, found, refused and removed, and a
+// ghost that cannot be written told in one line without a throw.
+#include "roster/ghost_store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/headless.h"
+
+namespace lapo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchDir;
+
+GhostRecord ghostOf(int slot, int course, std::string polls = std::string("\0g\0\0", 4)) {
+  return GhostRecord{slot, course, 4812.0F, std::move(polls)};
+}
+
+int lineCount(const std::string& text) {
+  int lines = 0;
+  for (const char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
+
+class GhostStoreTest : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+  std::ostringstream warnings;
+  GhostStore store{dir.path() / "lapo.ghosts", warnings};
+};
+
+TEST_F(GhostStoreTest, KeepsEachSlotAndCourseInItsOwnFileAndReplacesIt) {
+  store.keep(ghostOf(3, 1));
+  store.keep(ghostOf(3, 2, "gg"));
+  store.keep(ghostOf(3, 1, "ff"));
+  EXPECT_EQ(store.pathOf(3, 1), dir.path() / "lapo.ghosts" / "slot3-course1.ghost");
+  EXPECT_TRUE(fs::exists(store.pathOf(3, 2)));
+  EXPECT_FALSE(fs::exists(store.pathOf(3, 1).string() + ".new"));
+  const auto first = store.load(3, 1);
+  ASSERT_TRUE(first.has_value()) << warnings.str();
+  EXPECT_EQ(first->polls, "ff");
+  EXPECT_EQ(store.load(3, 2)->polls, "gg");
+  EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(GhostStoreTest, EachUnusableGhostIsIgnoredWithOneLine) {
+  store.keep(ghostOf(5, 1));
+  fs::copy_file(store.pathOf(5, 1), store.pathOf(6, 1));  // slot 5's ghost under slot 6's name
+  fs::copy_file(store.pathOf(5, 1), store.pathOf(5, 2));  // course 1's under course 2's
+  fs::create_directories(store.pathOf(7, 1));             // a folder where the file should be
+  {
+    const std::string whole = encodeGhost(ghostOf(8, 1));
+    std::ofstream(store.pathOf(8, 1), std::ios::binary) << whole.substr(0, whole.size() - 3);
+  }
+  struct Case {
+    int slot, course;
+    std::string says;
+  };
+  const Case cases[] = {
+      {4, 1, "no ghost for this race"},
+      {6, 1, "belongs to another slot or course"},
+      {5, 2, "belongs to another slot or course"},
+      {7, 1, "no ghost for this race"},
+      {8, 1, "cut short"},
+  };
+  for (const Case& c : cases) {
+    warnings.str("");
+    EXPECT_FALSE(store.load(c.slot, c.course).has_value()) << c.slot << "/" << c.course;
+    EXPECT_EQ(lineCount(warnings.str()), 1) << warnings.str();
+    EXPECT_NE(warnings.str().find(c.says), std::string::npos) << warnings.str();
+    EXPECT_EQ(warnings.str().rfind("lapo: ", 0), 0U) << warnings.str();
+  }
+}
+
+TEST_F(GhostStoreTest, AGhostThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
+  std::ofstream(dir.path() / "lapo.ghosts") << "a file where the folder should be";
+  store.keep(ghostOf(2, 3));
+  EXPECT_EQ(lineCount(warnings.str()), 1) << warnings.str();
+  EXPECT_NE(warnings.str().find("could not be kept"), std::string::npos) << warnings.str();
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "lapo.ghosts"));
+}
+
+TEST_F(GhostStoreTest, ARaceTooLongForAGhostIsToldAndKeepsNone) {
+  store.keep(ghostOf(1, 1, std::string(kMaxGhostPolls + 1, '\0')));
+  EXPECT_EQ(lineCount(warnings.str()), 1) << warnings.str();
+  EXPECT_NE(warnings.str().find("too long for a ghost"), std::string::npos) << warnings.str();
+  EXPECT_FALSE(fs::exists(store.pathOf(1, 1)));
+  store.keep(ghostOf(1, 1, std::string(kMaxGhostPolls, '\0')));  // the longest that fits
+  EXPECT_TRUE(store.load(1, 1).has_value()) << warnings.str();
+}
+
+TEST_F(GhostStoreTest, AFailedWriteKeepsTheOldGhost) {
+  store.keep(ghostOf(2, 3, "ss"));
+  // The new file cannot be made: its name is taken by a folder with something in it.
+  fs::create_directories(store.pathOf(2, 3).string() + ".new/inside");
+  store.keep(ghostOf(2, 3, "gg"));
+  EXPECT_EQ(lineCount(warnings.str()), 1) << warnings.str();
+  const auto kept = store.load(2, 3);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->polls, "ss");
+}
+
+TEST_F(GhostStoreTest, ForgettingASlotRemovesItsThreeGhostsAndNoOther) {
+  for (int course = 1; course <= 3; ++course) {
+    store.keep(ghostOf(4, course));
+    store.keep(ghostOf(5, course));
+  }
+  store.forget(4);
+  store.forget(9);  // nothing to remove: no warning
+  for (int course = 1; course <= 3; ++course) {
+    EXPECT_FALSE(fs::exists(store.pathOf(4, course))) << course;
+    EXPECT_TRUE(fs::exists(store.pathOf(5, course))) << course;
+  }
+  EXPECT_EQ(warnings.str(), "");
+}
+
+}  // namespace
+}  // namespace lapo
