@@ -60,6 +60,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.fullscreen = true;
     } else if (arg == "--aspect") {
       options.aspect = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--script") {
       if (!takeValue(args, i, options.script, error)) return std::nullopt;
     } else if (arg == "--dump-dir") {
@@ -92,6 +94,7 @@ std::string usageText() {
          "  --aspect          show the picture at 4:3, as the old monitors did\n"
          "  --record FILE     write every key of the session to FILE, as a script\n"
          "  --replay FILE     play the script FILE in the window at the game's speed\n"
+         "  --verbose         let the display and sound libraries print their own messages\n"
          "\n"
          "Headless:\n"
          "  --headless        run without a window or sound\n"

@@ -19,6 +19,7 @@ struct Options {
   bool aspect = false;     // --aspect: 4:3 as the old monitors showed it
   std::string recordFile;  // --record FILE
   std::string replayFile;  // --replay FILE
+  bool verbose = false;    // --verbose: the libraries' own messages on stderr too
 };
 
 // Nothing and a message on stderr for a command line it cannot take.

@@ -14,7 +14,7 @@ namespace lapo {
 namespace {
 
 WindowSettings windowSettings(const Options& options) {
-  return {options.scale, options.fullscreen, options.aspect};
+  return {options.scale, options.fullscreen, options.aspect, options.verbose};
 }
 
 std::unique_ptr<SdlHost> openWindow(const Options& options) {

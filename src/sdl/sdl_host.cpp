@@ -9,6 +9,7 @@
 #include "hosts/pacer.h"
 #include "hosts/quit_signal.h"
 #include "machine/compose.h"
+#include "sdl/library_chatter.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_composition.h"
 #include "sdl/sdl_handles.h"
@@ -49,14 +50,18 @@ SdlVideo openVideo(const SdlSubsystem& video, const WindowSettings& settings) {
 }  // namespace
 
 struct SdlHost::Impl {
+  // The window opens first, the sound after it: with no display nothing of the sound is tried.
   explicit Impl(const WindowSettings& settings)
-      : window(openVideo(video, settings)), input(window) {}
+      : muffle(!settings.verbose), window(openVideo(video, settings)), input(window) {
+    muffle.release();
+  }
 
   void presentIfChanged(const Machine& machine);
   void checkQuit() const {
     if (input.quitAsked() || quitSignalled()) throw QuitRequest{};
   }
 
+  LibraryChatterMuffle muffle;
   SdlLibrary library;
   SdlSubsystem video{SDL_INIT_VIDEO};
   SdlVideo window;

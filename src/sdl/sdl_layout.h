@@ -7,7 +7,8 @@ namespace lapo {
 struct WindowSettings {
   int scale = 0;  // 0: the largest whole scale (at most 3) that fits the desktop
   bool fullscreen = false;
-  bool aspect = false;  // show 640 x 400 at 4:3, as 640 x 480
+  bool aspect = false;   // show 640 x 400 at 4:3, as 640 x 480
+  bool verbose = false;  // let the libraries under SDL talk on stderr
 };
 
 struct PictureRect {

@@ -8,12 +8,14 @@ namespace {
 
 TEST(Options, TakesTheWindowAndHeadlessOptions) {
   std::string error;
-  const auto window = parseOptions({"--scale", "2", "--aspect", "--record", "game.script"}, error);
+  const auto window =
+      parseOptions({"--scale", "2", "--aspect", "--record", "game.script", "--verbose"}, error);
   ASSERT_TRUE(window) << error;
   EXPECT_EQ(window->scale, 2);
   EXPECT_TRUE(window->aspect);
   EXPECT_EQ(window->recordFile, "game.script");
   EXPECT_FALSE(window->headless);
+  EXPECT_TRUE(window->verbose);
 
   const auto headless =
       parseOptions({"--headless", "--script", "in.txt", "--dump-dir", "out", "--realtime"}, error);
@@ -22,6 +24,7 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   EXPECT_EQ(headless->script, "in.txt");
   EXPECT_EQ(headless->dumpDir, "out");
   EXPECT_TRUE(headless->realtime);
+  EXPECT_FALSE(headless->verbose);
 }
 
 TEST(Options, RefusesWhatItCannotTakeWithAReason) {
