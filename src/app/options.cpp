@@ -70,6 +70,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!takeValue(args, i, options.recordFile, error)) return std::nullopt;
     } else if (arg == "--replay") {
       if (!takeValue(args, i, options.replayFile, error)) return std::nullopt;
+    } else if (arg == "--records-dir") {
+      if (!takeValue(args, i, options.recordsDir, error)) return std::nullopt;
     } else if (arg == "--scale") {
       if (!takeValue(args, i, value, error) || !parseScale(value, options.scale, error)) {
         return std::nullopt;
@@ -102,11 +104,14 @@ std::string usageText() {
          "  --dump-dir DIR    write dumps into DIR (default: the current directory)\n"
          "  --realtime        run at the game's real speed instead of as fast as possible\n"
          "\n"
+         "Both:\n"
+         "  --records-dir DIR keep the records in DIR/lapo.dat (DIR is made when missing)\n"
+         "\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"
          "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race.\n"
-         "The records are kept in lapo.dat in the current directory.\n";
+         "Without --records-dir the records are kept in lapo.dat in the current directory.\n";
 }
 
 }  // namespace lapo

@@ -19,6 +19,7 @@ struct Options {
   bool aspect = false;     // --aspect: 4:3 as the old monitors showed it
   std::string recordFile;  // --record FILE
   std::string replayFile;  // --replay FILE
+  std::string recordsDir;  // --records-dir DIR: lapo.dat there instead of the current directory
   bool verbose = false;    // --verbose: the libraries' own messages on stderr too
 };
 

@@ -33,10 +33,11 @@ void showFatal(ScreenServices& services, const std::string& message) {
 }  // namespace
 
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
-                  const std::function<void(Game&)>& setUp) {
+                  const std::function<void(Game&)>& setUp,
+                  const std::filesystem::path& recordsPath) {
   ScreenServices services(host);
   ImageBank images;
-  RecordsFile records;
+  RecordsFile records(recordsPath);
   Game game(services, images, records);
   if (setUp) setUp(game);
   services.machine().describeProgram = [&game] { return describeGame(game); };

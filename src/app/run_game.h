@@ -2,6 +2,7 @@
 // the game (quit, a quit request, an exhausted script, a fatal error) into an exit status.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include "machine/host.h"
@@ -15,11 +16,12 @@ struct RunResult {
   bool inputEnded = false;  // the host had no more input (a script ran out)
 };
 
-// Plays the game on `host` (in the current directory, where "lapo.dat" lives) until it ends.
+// Plays the game on `host`, its records in `recordsPath`, until it ends.
 // `onEnd` (may be empty) is called with the machine as the game left it, before the host's
 // last frame: the headless runner writes its `end` dump there. `setUp` (may be empty) sees the
 // game before it starts: tests put their failing system calls under its records file there.
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd = {},
-                  const std::function<void(Game&)>& setUp = {});
+                  const std::function<void(Game&)>& setUp = {},
+                  const std::filesystem::path& recordsPath = "lapo.dat");
 
 }  // namespace lapo

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/records_place.h"
 #include "app/run_game.h"
 #include "hosts/recording_host.h"
 #include "sdl/sdl_host.h"
@@ -44,6 +45,12 @@ int runWindow(const Options& options) {
       return kExitUsage;
     }
   }
+  std::string placeError;
+  const auto records = recordsPath(options.recordsDir, placeError);
+  if (!records) {
+    std::cerr << "lapo: " << placeError << '\n';
+    return kExitFatal;
+  }
   const std::unique_ptr<SdlHost> window = openWindow(options);
   if (!window) return kExitFatal;
   if (const auto silence = window->silence()) {
@@ -56,7 +63,7 @@ int runWindow(const Options& options) {
     if (!options.replayFile.empty())
       host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
     if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
-    return runGame(*host).status;
+    return runGame(*host, {}, {}, *records).status;
   } catch (const FatalError& error) {
     std::cerr << "lapo: " << error.what() << '\n';
     return kExitFatal;
