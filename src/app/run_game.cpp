@@ -30,6 +30,15 @@ void showFatal(ScreenServices& services, const std::string& message) {
   }
 }
 
+// The player gets the time to read the message; what the host meets meanwhile changes nothing.
+void holdFatal(Host& host, const Machine& machine) {
+  try {
+    host.holdMessage(machine);
+  } catch (...) {
+    // A quit request or a failing window only ends the wait.
+  }
+}
+
 }  // namespace
 
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
@@ -57,6 +66,7 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
     result.status = kExitFatal;
   }
   if (onEnd) onEnd(services.machine());
+  if (result.status == kExitFatal) holdFatal(host, services.machine());
   host.finish(services.machine());
   return result;
 }

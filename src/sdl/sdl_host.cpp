@@ -138,6 +138,19 @@ std::optional<std::string> SdlHost::silence() const {
   return impl_->beeper.failure();
 }
 
+void SdlHost::holdMessage(const Machine& machine) {
+  Impl& host = *impl_;
+  host.input.switchMode(InputMode::kPoll, machine.text);
+  host.input.pump();
+  host.input.clearKeys();  // keys pressed before the message came do not count as read
+  for (;;) {
+    host.input.pump();
+    if (host.input.takeKey() || host.input.quitAsked() || quitSignalled()) return;
+    host.presentIfChanged(machine);
+    host.input.wait(kLineWaitMillis);
+  }
+}
+
 SdlHost::PresentTotals SdlHost::presentTotals() const {
   return impl_->totals;
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -142,6 +143,44 @@ TEST_F(SdlHostTest, ClosingTheWindowIsAQuitRequestEvenWhileALineIsTyped) {
   event.window.event = SDL_WINDOWEVENT_CLOSE;
   ASSERT_EQ(SDL_PushEvent(&event), 1);
   EXPECT_THROW(lineKey(), QuitRequest);
+}
+
+// A fatal message stays on the screen until the player has read it: a key pressed before it
+// came does not end the wait, a key or the window's close that comes while it is shown does.
+TEST_F(SdlHostTest, AFatalMessageStaysUntilAKeyOrTheWindowsClose) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_x;
+  key.key.keysym.scancode = SDL_SCANCODE_X;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  const Case cases[] = {{"a key", key}, {"the window's close", close}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    press(SDLK_a, SDL_SCANCODE_A);  // typed before the message: no reading of it
+    struct Later {
+      SDL_Event event;
+      std::atomic<bool> sent{false};
+    } later{c.event};
+    const SDL_TimerID timer = SDL_AddTimer(
+        200,
+        [](Uint32, void* param) -> Uint32 {
+          auto* pending = static_cast<Later*>(param);
+          SDL_PushEvent(&pending->event);
+          pending->sent = true;
+          return 0;
+        },
+        &later);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    host->holdMessage(machine);
+    EXPECT_TRUE(later.sent) << "the message went before the player did anything";
+  }
 }
 
 TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
