@@ -151,6 +151,10 @@ void SdlHost::holdMessage(const Machine& machine) {
   }
 }
 
+std::optional<std::string> SdlHost::scaleNote() const {
+  return impl_->window.scaleNote();
+}
+
 SdlHost::PresentTotals SdlHost::presentTotals() const {
   return impl_->totals;
 }

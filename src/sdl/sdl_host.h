@@ -34,6 +34,8 @@ class SdlHost : public Host {
 
   // Why the game runs silent, or nothing when it has sound.
   std::optional<std::string> silence() const;
+  // Why the window has a smaller scale than was asked for, or nothing.
+  std::optional<std::string> scaleNote() const;
 
   // What presenting has cost so far, for measurements.
   struct PresentTotals {

@@ -29,6 +29,9 @@ int pictureHeight(bool aspect);
 
 // The largest whole scale, 1 to 3, at which the picture fits a desktop of the given size.
 int defaultScale(int desktopWidth, int desktopHeight, bool aspect);
+// The largest whole scale, 1 to `largest`, at which the picture fits the desktop: an asked-for
+// scale too large for the desktop is lowered to it.
+int fittingScale(int largest, int desktopWidth, int desktopHeight, bool aspect);
 
 // The picture in an output of the given size: the largest whole-number multiple of it that
 // fits, centred, with black bars around. An output smaller than scale 1 gets the largest

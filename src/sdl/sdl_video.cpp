@@ -30,13 +30,6 @@ SDL_Rect toSdl(const PictureRect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-int scaleFor(const WindowSettings& settings) {
-  if (settings.scale > 0) return settings.scale;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return defaultScale(usable.w - kDesktopMargin, usable.h - kDesktopMargin, settings.aspect);
-}
-
 }  // namespace
 
 SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
@@ -44,6 +37,23 @@ SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect) {
   makeWindow(settings);
   makeRenderer();
   SDL_ShowWindow(window_.get());
+}
+
+// The asked-for scale, lowered to the largest that fits the desktop; with none asked for, the
+// largest up to 3 that fits.
+int SdlVideo::scaleFor(const WindowSettings& settings) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return settings.scale > 0 ? settings.scale : 1;
+  const int width = usable.w - kDesktopMargin;
+  const int height = usable.h - kDesktopMargin;
+  if (settings.scale <= 0) return defaultScale(width, height, settings.aspect);
+  const int scale = fittingScale(settings.scale, width, height, settings.aspect);
+  if (scale < settings.scale) {
+    scaleNote_ = "--scale " + std::to_string(settings.scale) + " does not fit the desktop (" +
+                 std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                 "); the window opens at --scale " + std::to_string(scale);
+  }
+  return scale;
 }
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
@@ -55,6 +65,8 @@ void SdlVideo::makeWindow(const WindowSettings& settings) {
                                  pictureWidth(aspect_) * scale, pictureHeight(aspect_) * scale,
                                  flags));
   if (!window_) throw FatalError(sdlFailure("cannot open a window"));
+  // Below scale 1 the text cannot be read.
+  SDL_SetWindowMinimumSize(window_.get(), pictureWidth(aspect_), pictureHeight(aspect_));
 }
 
 void SdlVideo::makeRenderer() {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "machine/compose.h"
 #include "sdl/sdl_handles.h"
@@ -22,8 +24,11 @@ class SdlVideo {
   // Where the picture currently lies in the window, in window coordinates.
   PictureRect pictureInWindow() const;
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
+  // Why the window has a smaller scale than was asked for, or nothing.
+  const std::optional<std::string>& scaleNote() const { return scaleNote_; }
 
  private:
+  int scaleFor(const WindowSettings& settings);
   void makeWindow(const WindowSettings& settings);
   void makeRenderer();
   SDL_Texture* prescaledFor(const PictureRect& picture);
@@ -34,6 +39,7 @@ class SdlVideo {
   SdlTexturePtr screen_;     // 640 x 400, streaming, the composed screen
   SdlTexturePtr prescaled_;  // --aspect: the screen repeated by whole numbers
   Prescale prescale_{};
+  std::optional<std::string> scaleNote_;
 };
 
 }  // namespace lapo
