@@ -57,6 +57,7 @@ struct SdlHost::Impl {
   }
 
   void presentIfChanged(const Machine& machine);
+  std::optional<CellPlace> cursorWanted(const Machine& machine) const;
   void checkQuit() const {
     if (input.quitAsked() || quitSignalled()) throw QuitRequest{};
   }
@@ -69,17 +70,34 @@ struct SdlHost::Impl {
   SdlBeeper beeper;
   Pacer pacer;
   std::uint64_t shownChanges = 0;
+  bool lineInput = false;
+  std::chrono::steady_clock::time_point lastKey;  // the cursor's blink starts again at each key
+  std::optional<CellPlace> shownCursor;
   std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kComposedPixels);
   PresentTotals totals;
 };
 
+// The text cursor shows while a line is typed, blinking, except over the input method's
+// composition, which stands where the cursor is.
+std::optional<CellPlace> SdlHost::Impl::cursorWanted(const Machine& machine) const {
+  if (!lineInput || !input.composition().empty()) return std::nullopt;
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - lastKey)
+                         .count();
+  if (!cursorShown(since)) return std::nullopt;
+  return cursorCell(machine.text);
+}
+
 void SdlHost::Impl::presentIfChanged(const Machine& machine) {
-  if (!input.takeRedraw() && machine.changes == shownChanges) return;
+  const std::optional<CellPlace> cursor = cursorWanted(machine);
+  if (!input.takeRedraw() && machine.changes == shownChanges && cursor == shownCursor) return;
   const auto started = std::chrono::steady_clock::now();
   const std::span<std::uint32_t, kComposedPixels> rgb(frame.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, rgb);
   if (!input.composition().empty()) drawComposition(rgb, machine.text, input.composition());
+  if (cursor) drawTextCursor(rgb, *cursor);
   window.present(rgb);
+  shownCursor = cursor;
   shownChanges = machine.changes;
   ++totals.presents;
   totals.nanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -107,7 +125,12 @@ std::optional<std::string> SdlHost::nextKey(InputMode mode, const Machine& machi
   Impl& host = *impl_;
   host.checkQuit();
   host.input.switchMode(mode, machine.text);
-  if (mode == InputMode::kPoll) return host.input.takeKey();
+  if (mode == InputMode::kPoll) {
+    host.lineInput = false;
+    return host.input.takeKey();
+  }
+  if (!host.lineInput) host.lastKey = std::chrono::steady_clock::now();
+  host.lineInput = true;
   // The line input waits: the screen is kept up to date and the program sleeps until a key
   // comes. Modelled time stands still meanwhile, so the pacer starts afresh afterwards.
   bool waited = false;
@@ -116,6 +139,7 @@ std::optional<std::string> SdlHost::nextKey(InputMode mode, const Machine& machi
     host.checkQuit();
     if (auto key = host.input.takeKey()) {
       if (waited) host.pacer.restart();
+      host.lastKey = std::chrono::steady_clock::now();
       return key;
     }
     host.presentIfChanged(machine);
@@ -141,6 +165,7 @@ std::optional<std::string> SdlHost::silence() const {
 void SdlHost::holdMessage(const Machine& machine) {
   Impl& host = *impl_;
   host.input.switchMode(InputMode::kPoll, machine.text);
+  host.lineInput = false;
   host.input.pump();
   host.input.clearKeys();  // keys pressed before the message came do not count as read
   for (;;) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "machine/charset.h"
+#include "sdl/sdl_composition.h"
 
 namespace lapo {
 namespace {
@@ -181,6 +182,33 @@ TEST_F(SdlHostTest, AFatalMessageStaysUntilAKeyOrTheWindowsClose) {
     host->holdMessage(machine);
     EXPECT_TRUE(later.sent) << "the message went before the player did anything";
   }
+}
+
+// While a line is typed the host shows the blinking text cursor over the picture: the screen
+// is presented again at each blink though nothing in it changed.
+TEST_F(SdlHostTest, TheLineInputShowsABlinkingCursor) {
+  frame();
+  const std::int64_t before = host->presentTotals().presents;
+  const SDL_TimerID timer = SDL_AddTimer(
+      static_cast<Uint32>(2 * kCursorBlinkMillis + 100),
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.text[0] = 'a';
+        SDL_PushEvent(&event);
+        return 0;
+      },
+      nullptr);
+  ASSERT_NE(timer, 0) << SDL_GetError();
+  EXPECT_EQ(lineKey(), "a");
+  // On at once, off, on, off again at least: four presents in two blink periods.
+  EXPECT_GE(host->presentTotals().presents - before, 4);
+  frame();  // back to the menus: one present takes the cursor away, then no more
+  poll();
+  const std::int64_t polled = host->presentTotals().presents;
+  frame();
+  frame();
+  EXPECT_LE(host->presentTotals().presents - polled, 1);
 }
 
 TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
