@@ -73,6 +73,8 @@ struct SdlHost::Impl {
   bool lineInput = false;
   std::chrono::steady_clock::time_point lastKey;  // the cursor's blink starts again at each key
   std::optional<CellPlace> shownCursor;
+  ComposedFrom composedFrom;
+  bool overlaid = false;  // the host drew over the last picture
   std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kComposedPixels);
   PresentTotals totals;
 };
@@ -88,17 +90,26 @@ std::optional<CellPlace> SdlHost::Impl::cursorWanted(const Machine& machine) con
   return cursorCell(machine.text);
 }
 
+// Only what changed since the last present is composed and uploaded. What the host draws over
+// the picture (the composition, the cursor) is not the machine's: the picture is composed whole
+// again after it.
 void SdlHost::Impl::presentIfChanged(const Machine& machine) {
   const std::optional<CellPlace> cursor = cursorWanted(machine);
-  if (!input.takeRedraw() && machine.changes == shownChanges && cursor == shownCursor) return;
+  const bool redraw = input.takeRedraw();
+  if (!redraw && machine.changes == shownChanges && cursor == shownCursor) return;
   const auto started = std::chrono::steady_clock::now();
   const std::span<std::uint32_t, kComposedPixels> rgb(frame.data(), kComposedPixels);
-  composeScreen(machine.plane, machine.palette, machine.text, rgb);
+  if (overlaid) composedFrom.composed = false;
+  ComposedRows rows =
+      composeChanges(machine.plane, machine.palette, machine.text, composedFrom, rgb);
+  overlaid = !input.composition().empty() || cursor.has_value();
   if (!input.composition().empty()) drawComposition(rgb, machine.text, input.composition());
   if (cursor) drawTextCursor(rgb, *cursor);
-  window.present(rgb);
-  shownCursor = cursor;
+  if (overlaid) rows.set();
   shownChanges = machine.changes;
+  if (rows.none() && !redraw) return;  // changed nothing that shows: text printed again as it was
+  window.present(rgb, rows, redraw);
+  shownCursor = cursor;
   ++totals.presents;
   totals.nanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::steady_clock::now() - started)
