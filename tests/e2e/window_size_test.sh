@@ -14,7 +14,9 @@ open_window() {
   local name=$1
   shift
   mkdir -p "$e2e_work/$name"
-  (cd "$e2e_work/$name" && SDL_AUDIODRIVER=dummy exec "$lapo" "$@" 2>stderr.txt) &
+  # The X11 libraries keep a few allocations nothing can release (as in window_test.sh).
+  (cd "$e2e_work/$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy \
+    exec "$lapo" "$@" 2>stderr.txt) &
   game=$!
   e2e_pids+=("$game")
   find_window() {
