@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's size under Xvfb on a 1024 x 768 desktop: an asked-for scale that does not fit is
 # lowered to the largest that does, with one line on stderr saying so; the window cannot be made
-# smaller than the picture at scale 1 (640 x 400, or 640 x 480 at 4:3), where text is readable.
+# smaller than the picture at scale 1 (640 x 400, or 640 x 480 at 4:3), where text is readable;
+# and what the sound library prints while SDL probes it stays off stderr.
 set -euo pipefail
 lapo=$1
 . "$(dirname "$0")/e2e_lib.sh"
@@ -15,8 +16,8 @@ open_window() {
   shift
   mkdir -p "$e2e_work/$name"
   # The X11 libraries keep a few allocations nothing can release (as in window_test.sh).
-  (cd "$e2e_work/$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy \
-    exec "$lapo" "$@" 2>stderr.txt) &
+  (cd "$e2e_work/$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    SDL_AUDIODRIVER=${audio_driver-dummy} exec "$lapo" "$@" 2>stderr.txt) &
   game=$!
   e2e_pids+=("$game")
   find_window() {
@@ -56,4 +57,10 @@ check huge 640x400 640x400 \
   "--scale 16 does not fit the desktop (1024 x 768); the window opens at --scale 1" --scale 16
 check aspect 640x480 640x480 \
   "--scale 2 does not fit the desktop (1024 x 768); the window opens at --scale 1" --scale 2 --aspect
+
+# A window with the sound found as a player's would be: whatever the sound library makes of a
+# machine without a sound card stays off stderr, where only the game's own lines appear.
+audio_driver="" check quiet 640x400 640x400 "" --scale 1
+! grep -v "^lapo: " "$e2e_work/quiet/stderr.txt" ||
+  fail "library chatter on stderr: $(cat "$e2e_work/quiet/stderr.txt")"
 echo "PASS"
