@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, but only those missing.
+# Installs the Debian packages the game needs, but only those missing.
+#   setup.sh          what building, playing and every test, check and benchmark need
+#   setup.sh --play   only what building and playing need
+#   --list            print the packages instead of installing them
 set -euo pipefail
 
-packages=(
+play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome
+)
+test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xdotool imagemagick x11-apps
+  xvfb xdotool imagemagick x11-apps libglib2.0-bin desktop-file-utils
   clang libclang-rt-dev clang-tidy clang-format cppcheck
   python3 time util-linux
   desktop-file-utils appstream man-db
 )
+
+packages=("${play_packages[@]}" "${test_packages[@]}")
+list_only=0
+for arg in "$@"; do
+  case "$arg" in
+    --play) packages=("${play_packages[@]}") ;;
+    --list) list_only=1 ;;
+    *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+if [ "$list_only" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 // Measures the window's pacing for real: the game runs in a window (on a desktop or under
 // Xvfb) with a driver at the keyboard; it reports, for each gear, race-clock seconds per wall
-// second (crash penalties left out), the CPU share while a menu waits and while the race runs,
-// and the cost of a present. The run-up to the first crossing, before the crossing count is
-// printed every frame, is measured on its own.
+// second (crash penalties left out), the CPU share while a menu waits, while the race runs and
+// while the results wait for a key, and the cost of a present. The run-up to the first crossing,
+// before the crossing count is printed every frame, is measured on its own.
 //
 // usage: lapo_pacing [SECONDS]   (seconds of each measurement, 8 by default)
 
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -47,9 +48,11 @@ struct Reading {
 
 struct Phase {
   enum class Kind {
-    kMenu,   // the player-select screen, waiting for a key
-    kRunUp,  // the race from its start to the first crossing, in the start gear
-    kGear,   // the race in one gear, for the measuring time
+    kMenu,     // the player-select screen, waiting for a key
+    kRunUp,    // the race from its start to the first crossing, in the start gear
+    kGear,     // the race in one gear, for the measuring time
+    kFinish,   // a new race of the practice course driven to its end by a script (not measured)
+    kResults,  // the results screen, waiting for a key
   };
   Kind kind;
   std::string name;
@@ -90,8 +93,7 @@ class Driver : public Host {
       case Screen::kRace:
         return onRace(machine);
       case Screen::kResults:
-        measuring_ = false;  // the race ended under the measurement: take it again
-        return "x";
+        return onResults(machine);
       default:
         return std::nullopt;
     }
@@ -102,10 +104,46 @@ class Driver : public Host {
  private:
   using Kind = Phase::Kind;
   static inline const std::vector<Phase> kPhases = {
-      {Kind::kMenu, "menu waiting", ""},     {Kind::kRunUp, "race run-up", ""},
-      {Kind::kGear, "race in Low (s)", "s"}, {Kind::kGear, "race in 2 (d)", "d"},
-      {Kind::kGear, "race in 3 (f)", "f"},   {Kind::kGear, "race in Top (g)", "g"},
+      {Kind::kMenu, "menu waiting", ""},
+      {Kind::kRunUp, "race run-up", ""},
+      {Kind::kGear, "race in Low (s)", "s"},
+      {Kind::kGear, "race in 2 (d)", "d"},
+      {Kind::kGear, "race in 3 (f)", "f"},
+      {Kind::kGear, "race in Top (g)", "g"},
+      {Kind::kFinish, "", ""},
+      {Kind::kResults, "results waiting", ""},
   };
+
+  // Three clean laps of the practice course from the start, as polls: "" is a poll with no key.
+  static std::deque<std::string> practiceRace() {
+    std::deque<std::string> polls;
+    const auto idle = [&polls](int n) {
+      polls.insert(polls.end(), static_cast<std::size_t>(n), "");
+    };
+    const auto turn = [&polls] { polls.insert(polls.end(), {"3", "3"}); };
+    idle(65);
+    for (int lap = 0; lap < 3; ++lap) {
+      for (const int straight : {13, 19, 14, 19}) {
+        idle(straight);
+        turn();
+      }
+      idle(1);
+    }
+    return polls;
+  }
+
+  std::optional<std::string> onResults(const Machine& machine) {
+    if (kPhases[next_].kind == Kind::kFinish) ++next_;
+    if (kPhases[next_].kind != Kind::kResults) {
+      measuring_ = false;  // the race ended under the measurement: take it again
+      return "x";
+    }
+    if (!measuring_) return begin(machine);
+    const Reading to = read(machine);
+    if (secondsSince(to) < seconds_) return std::nullopt;
+    end(to);
+    return "x";
+  }
 
   Reading read(const Machine& machine) const {
     return {WallClock::now(), cpuSeconds(), static_cast<double>(machine.clock.nanos()) / 1e9,
@@ -124,6 +162,18 @@ class Driver : public Host {
   std::optional<std::string> onRace(const Machine& machine) {
     const Phase& phase = kPhases[next_];
     if (phase.kind == Kind::kMenu) return std::nullopt;
+    if (phase.kind == Kind::kFinish) {
+      // From the start of a new race: the one running is given up with "q".
+      if (!scripted_) {
+        if (game_->state.clockTicks != 0) return "q";
+        script_ = practiceRace();
+        scripted_ = true;
+      }
+      if (script_.empty()) return std::nullopt;
+      std::string key = script_.front();
+      script_.pop_front();
+      return key.empty() ? std::nullopt : std::optional<std::string>(key);
+    }
     if (!measuring_) {
       // The run-up is measured only from the race's very start.
       if (phase.kind == Kind::kRunUp && game_->state.lineCrossings != 0) return "q";
@@ -170,6 +220,8 @@ class Driver : public Host {
   bool measuring_ = false;
   Reading from_;
   std::vector<Result> results_;
+  std::deque<std::string> script_;
+  bool scripted_ = false;
 };
 
 void report(const std::vector<Result>& results, const SdlHost& window) {
@@ -212,7 +264,7 @@ int run(double seconds) {
     std::cerr << "lapo_pacing: stopped before the end\n";
   }
   report(driver.results(), window);
-  return driver.results().size() == 6 ? 0 : 1;
+  return driver.results().size() == 7 ? 0 : 1;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ cc -shared -fPIC -O2 -o "$work/first_frame.so" bench/report/first_frame.c -ldl
 
 echo "benchmarks ..." >&2
 "$build/bench/lapo_bench" \
-  --benchmark_filter='BM_ComposeFullScreen|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun' \
+  --benchmark_filter='BM_ComposeFullScreen|BM_ComposeRaceFrame|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$work/bench.json" 2>/dev/null
 
@@ -110,6 +110,9 @@ def ms(b):
 
 compose = ms(bench["BM_ComposeFullScreen"])
 add("composing one screen", f"{compose:.3f} ms", "<= 0.5 ms", compose <= 0.5)
+changed = ms(bench["BM_ComposeRaceFrame/manual_time"])
+add("composing a race frame, only the car and the clock changed", f"{changed:.4f} ms",
+    "<= 0.05 ms", changed <= 0.05)
 frames = bench["BM_RaceFrames"]["items_per_second"]
 add("race frames a second, headless", f"{frames:,.0f}", ">= 200,000", frames >= 200_000)
 race = ms(bench["BM_CourseOneRace"])
@@ -118,7 +121,8 @@ whole = ms(bench["BM_CourseOneWholeRun"])
 add("  the whole program around it (start-up, results, restart)", f"{whole:.2f} ms", "-", None)
 
 pacing = {}
-pattern = re.compile(r"^(menu waiting|race run-up|race in .*?\))\s+([\d.]+)\s+([\d.]+)\s+(\S+)")
+pattern = re.compile(
+    r"^(menu waiting|results waiting|race run-up|race in .*?\))\s+([\d.]+)\s+([\d.]+)\s+(\S+)")
 for line in open(f"{work}/pacing.txt"):
     m = pattern.match(line)
     if m:
@@ -134,16 +138,17 @@ for gear in ("Low (s)", "2 (d)", "3 (f)", "Top (g)"):
 if "race run-up" in pacing:
     add("  the run-up to the first crossing (no count printed yet)",
         f"{float(pacing['race run-up'][1]):.3f}", "-", None)
-if "menu waiting" in pacing:
-    menu = pacing["menu waiting"][0]
-    add("CPU share, menu waiting", f"{menu:.2f} %", "<= 3 %", menu <= 3)
-else:
-    add("CPU share, menu waiting", "not measured", "<= 3 %", False)
+for waiting in ("menu waiting", "results waiting"):
+    if waiting in pacing:
+        share = pacing[waiting][0]
+        add(f"CPU share, {waiting} for a key", f"{share:.2f} %", "<= 1 %", share <= 1)
+    else:
+        add(f"CPU share, {waiting} for a key", "not measured", "<= 1 %", False)
 races = [v[0] for k, v in pacing.items() if k.startswith("race")]
 if races:
-    add("CPU share, race (the busiest phase)", f"{max(races):.2f} %", "<= 10 %", max(races) <= 10)
+    add("CPU share, race (the busiest phase)", f"{max(races):.2f} %", "<= 3 %", max(races) <= 3)
 else:
-    add("CPU share, race", "not measured", "<= 10 %", False)
+    add("CPU share, race", "not measured", "<= 3 %", False)
 
 # The renderer the game chooses is the figure; the software renderer asked for by name is
 # shown beside it.

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/records_place.h"
 #include "app/run_game.h"
 #include "hosts/script_host.h"
 
@@ -22,17 +23,23 @@ int runHeadless(const Options& options) {
     std::cerr << "lapo: the dump directory " << dumpDir << " does not exist\n";
     return kExitUsage;
   }
+  std::string error;
+  const auto records = recordsPath(options, error);
+  if (!records) {
+    std::cerr << "lapo: " << error << '\n';
+    return kExitFatal;
+  }
   ScriptHost host(std::move(script), dumpDir, options.realtime);
   int status = 0;
   const auto writeEnd = [&host, &status](const Machine& machine) {
     try {
       host.writeDump("end", machine);
-    } catch (const std::exception& error) {
-      std::cerr << "lapo: " << error.what() << '\n';
+    } catch (const std::exception& failure) {
+      std::cerr << "lapo: " << failure.what() << '\n';
       status = kExitFatal;
     }
   };
-  const RunResult result = runGame(host, writeEnd, {}, RunSettings{options.ghost});
+  const RunResult result = runGame(host, writeEnd, {}, RunSettings{options.ghost, *records});
   if (result.inputEnded) std::cerr << "lapo: the script ran out\n";
   return status != 0 && result.status == 0 ? status : result.status;
 }

@@ -35,6 +35,8 @@ bool checkCombination(const Options& options, std::string& error) {
     error = "--script is for --headless runs (to play a script in the window, use --replay)";
   } else if (options.headless && (!options.recordFile.empty() || !options.replayFile.empty())) {
     error = "--record and --replay are for the window (a headless run's script is its record)";
+  } else if (options.userRecords && !options.recordsDir.empty()) {
+    error = "--records-dir and --user-records do not go together";
   } else if (!options.recordFile.empty() && !options.replayFile.empty()) {
     error = "--record and --replay do not go together";
   } else if (options.aspect && options.noAspect) {
@@ -66,6 +68,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.noAspect = true;
     } else if (arg == "--ghost") {
       options.ghost = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "--user-records") {
+      options.userRecords = true;
     } else if (arg == "--script") {
       if (!takeValue(args, i, options.script, error)) return std::nullopt;
     } else if (arg == "--dump-dir") {
@@ -74,6 +80,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!takeValue(args, i, options.recordFile, error)) return std::nullopt;
     } else if (arg == "--replay") {
       if (!takeValue(args, i, options.replayFile, error)) return std::nullopt;
+    } else if (arg == "--records-dir") {
+      if (!takeValue(args, i, options.recordsDir, error)) return std::nullopt;
     } else if (arg == "--scale") {
       if (!takeValue(args, i, value, error) || !parseScale(value, options.scale, error)) {
         return std::nullopt;
@@ -100,6 +108,7 @@ std::string usageText() {
          "  --record FILE     write every key of the session to FILE, as a script\n"
          "  --replay FILE     play the script FILE in the window at the game's speed\n"
          "  --ghost           race beside the ghost of your best race (F2 hides and shows it)\n"
+         "  --verbose         let the display and sound libraries print their own messages\n"
          "\n"
          "Headless:\n"
          "  --headless        run without a window or sound\n"
@@ -108,15 +117,20 @@ std::string usageText() {
          "  --realtime        run at the game's real speed instead of as fast as possible\n"
          "  --ghost           show the ghost in the dumps (\"ghost\" and the PNG)\n"
          "\n"
+         "Both:\n"
+         "  --records-dir DIR keep the records in DIR/lapo.dat (DIR is made when missing)\n"
+         "  --user-records    keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
+         "                    as the desktop's menu starts the game\n"
+         "\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"
          "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
          "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's buttons,\n"
          "F2 hides or shows the ghost.\n"
-         "The records are kept in lapo.dat in the current directory, the best races\n"
-         "(the ghosts) in the folder lapo.ghosts beside it. The window's scale, 4:3 look,\n"
-         "full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
+         "Without --records-dir the records are kept in lapo.dat in the current directory;\n"
+         "the best races (the ghosts) in the folder lapo.ghosts beside it. The window's\n"
+         "scale, 4:3 look, full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
          "(~/.config/lapo/window); the options above win for their run.\n";
 }
 

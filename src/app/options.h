@@ -16,11 +16,14 @@ struct Options {
   bool realtime = false;
   int scale = 0;  // --scale N; 0 picks the largest that fits the desktop
   bool fullscreen = false;
-  bool aspect = false;     // --aspect: 4:3 as the old monitors showed it
-  bool noAspect = false;   // --no-aspect: 640 x 400 as it is, whatever was remembered
-  std::string recordFile;  // --record FILE
-  std::string replayFile;  // --replay FILE
-  bool ghost = false;      // --ghost: race beside the ghost of the driver's best race
+  bool aspect = false;       // --aspect: 4:3 as the old monitors showed it
+  bool noAspect = false;     // --no-aspect: 640 x 400 as it is, whatever was remembered
+  std::string recordFile;    // --record FILE
+  std::string replayFile;    // --replay FILE
+  bool ghost = false;        // --ghost: race beside the ghost of the driver's best race
+  std::string recordsDir;    // --records-dir DIR: lapo.dat there instead of the current directory
+  bool userRecords = false;  // --user-records: lapo.dat in the player's data folder
+  bool verbose = false;      // --verbose: the libraries' own messages on stderr too
 };
 
 // Nothing and a message on stderr for a command line it cannot take.

@@ -31,14 +31,24 @@ void showFatal(ScreenServices& services, const std::string& message) {
   }
 }
 
+// The player gets the time to read the message; what the host meets meanwhile changes nothing.
+void holdFatal(Host& host, const Machine& machine) {
+  try {
+    host.holdMessage(machine);
+  } catch (...) {
+    // A quit request or a failing window only ends the wait.
+  }
+}
+
 }  // namespace
 
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
                   const std::function<void(Game&)>& setUp, const RunSettings& settings) {
   ScreenServices services(host);
   ImageBank images;
-  RecordsFile records;
-  GhostStore ghosts;
+  RecordsFile records(settings.recordsPath);
+  // The ghosts live beside the records.
+  GhostStore ghosts(settings.recordsPath.parent_path() / kGhostFolder);
   Game game(services, images, records);
   game.ghosts = &ghosts;
   GhostShow ghostShow(ghosts);
@@ -61,6 +71,7 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
     result.status = kExitFatal;
   }
   if (onEnd) onEnd(services.machine());
+  if (result.status == kExitFatal) holdFatal(host, services.machine());
   host.finish(services.machine());
   return result;
 }

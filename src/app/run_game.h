@@ -2,6 +2,7 @@
 // the game (quit, a quit request, an exhausted script, a fatal error) into an exit status.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include "machine/host.h"
@@ -17,10 +18,11 @@ struct RunResult {
 
 // What a run adds to the game; none of it changes how the game plays.
 struct RunSettings {
-  bool ghost = false;  // --ghost: show the driver's best race beside the car
+  bool ghost = false;                              // --ghost: show the driver's best race
+  std::filesystem::path recordsPath = "lapo.dat";  // --records-dir: where the records live
 };
 
-// Plays the game on `host` (in the current directory, where "lapo.dat" lives) until it ends.
+// Plays the game on `host`, its records in `settings.recordsPath`, until it ends.
 // `onEnd` (may be empty) is called with the machine as the game left it, before the host's
 // last frame: the headless runner writes its `end` dump there. Best races are kept as ghosts in
 // "lapo.ghosts" beside it whatever the settings. `setUp` (may be empty) sees the

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/records_place.h"
 #include "app/run_game.h"
 #include "app/window_settings_file.h"
 #include "hosts/recording_host.h"
@@ -22,7 +23,9 @@ std::optional<std::filesystem::path> settingsFile() {
 WindowSettings windowSettings(const Options& options) {
   const auto path = settingsFile();
   const WindowSettings remembered = path ? loadSettings(*path, std::cerr) : WindowSettings{};
-  return settingsForRun(remembered, options);
+  WindowSettings settings = settingsForRun(remembered, options);
+  settings.verbose = options.verbose;
+  return settings;
 }
 
 // The window is remembered as it was when it closed, however the game ended.
@@ -45,7 +48,8 @@ void sayReplayEnded() {
   std::cerr << "lapo: the replay has ended; the keyboard has the game now\n";
 }
 
-int playInWindow(SdlHost& window, const Options& options, Script replay) {
+int playInWindow(SdlHost& window, const Options& options, Script replay,
+                 const std::filesystem::path& records) {
   Host* host = &window;
   std::optional<ReplayHost> replayer;
   std::optional<RecordingHost> recorder;
@@ -53,7 +57,7 @@ int playInWindow(SdlHost& window, const Options& options, Script replay) {
     if (!options.replayFile.empty())
       host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
     if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
-    return runGame(*host, {}, {}, RunSettings{options.ghost}).status;
+    return runGame(*host, {}, {}, RunSettings{options.ghost, records}).status;
   } catch (const FatalError& error) {
     std::cerr << "lapo: " << error.what() << '\n';
     return kExitFatal;
@@ -72,12 +76,19 @@ int runWindow(const Options& options) {
       return kExitUsage;
     }
   }
+  std::string placeError;
+  const auto records = recordsPath(options, placeError);
+  if (!records) {
+    std::cerr << "lapo: " << placeError << '\n';
+    return kExitFatal;
+  }
   const std::unique_ptr<SdlHost> window = openWindow(options);
   if (!window) return kExitFatal;
+  if (const auto note = window->scaleNote()) std::cerr << "lapo: " << *note << '\n';
   if (const auto silence = window->silence()) {
     std::cerr << "lapo: " << *silence << "; the game runs silent\n";
   }
-  const int status = playInWindow(*window, options, std::move(replay));
+  const int status = playInWindow(*window, options, std::move(replay), *records);
   rememberWindow(*window);
   return status;
 }

@@ -31,6 +31,7 @@ class RecordingHost : public Host {
   void beep() override { inner_.beep(); }
   void discardTypedKeys() override { inner_.discardTypedKeys(); }
   void finish(const Machine& machine) override;
+  void holdMessage(const Machine& machine) override { inner_.holdMessage(machine); }
 
  private:
   void writeIdle();
@@ -54,6 +55,7 @@ class ReplayHost : public Host {
   void beep() override { live_.beep(); }
   void discardTypedKeys() override { live_.discardTypedKeys(); }
   void finish(const Machine& machine) override { live_.finish(machine); }
+  void holdMessage(const Machine& machine) override { live_.holdMessage(machine); }
   bool scriptEnded() const { return !feed_; }
 
  private:

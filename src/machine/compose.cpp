@@ -34,24 +34,37 @@ std::uint32_t textShade(int colour) {
   return rgb(on(1), on(2), on(0));
 }
 
+// The plane's pixels from `first` to `first + count` (indexes into the plane) through the
+// palette.
+void drawPlaneSpan(const GraphicsPlane& plane, const Shades& shades, int first, int count,
+                   std::span<std::uint32_t, kComposedPixels> out) {
+  // Plain pointers keep this loop fast in unoptimised builds too.
+  const ColourNumber* pixel = plane.pixels().data() + first;
+  const std::uint32_t* shade = shades.data();
+  std::uint32_t* shown = out.data() + first;
+  for (int i = 0; i < count; ++i) shown[i] = shade[pixel[i] & 15u];
+}
+
 void drawPlane(const GraphicsPlane& plane, const Shades& shades,
                std::span<std::uint32_t, kComposedPixels> out) {
-  // Plain pointers keep this loop fast in unoptimised builds too.
-  const ColourNumber* pixel = plane.pixels().data();
-  const std::uint32_t* shade = shades.data();
-  std::uint32_t* shown = out.data();
-  for (int i = 0; i < kComposedPixels; ++i) shown[i] = shade[pixel[i] & 15u];
+  drawPlaneSpan(plane, shades, 0, kComposedPixels, out);
 }
+
+// The glyph lines drawn of a cell: all sixteen, or one for a single pixel row.
+struct GlyphLines {
+  int first = 0;
+  int end = kCellHeight;
+};
 
 // One cell's share of a glyph: `half` 0 is the left eight pixels, 1 the right eight of a
 // two-byte character.
 void drawCell(const Glyph& glyph, int half, int row, int column, int colour,
-              std::span<std::uint32_t, kComposedPixels> out) {
+              std::span<std::uint32_t, kComposedPixels> out, GlyphLines lines = {}) {
   const std::uint32_t shade = textShade(colour);
   const int shift = 8 - 8 * half;
   std::uint32_t* cellTop =
       out.data() + (row - 1) * kCellHeight * kScreenWidth + (column - 1) * kCellWidth;
-  for (int y = 0; y < kCellHeight; ++y) {
+  for (int y = lines.first; y < lines.end; ++y) {
     const unsigned bits = (glyph.rows[static_cast<std::size_t>(y)] >> shift) & 0xFFu;
     if (bits == 0) continue;
     std::uint32_t* line = cellTop + y * kScreenWidth;
@@ -63,23 +76,54 @@ void drawCell(const Glyph& glyph, int half, int row, int column, int colour,
 
 // A two-byte character is drawn from its lead cell across both; each half keeps its own
 // cell's colour. A lead without its trail, or a pair without a glyph, shows nothing.
-void drawRow(const TextLayer& text, int row, std::span<std::uint32_t, kComposedPixels> out) {
-  for (int column = 1; column <= kTextColumns; ++column) {
-    const TextCell& cell = text.cell(row, column);
-    if (cell.part == CellPart::kSingle) {
-      if (const Glyph* glyph = findGlyph(cell.byte))
-        drawCell(*glyph, 0, row, column, cell.colour, out);
-    } else if (cell.part == CellPart::kLead && column < kTextColumns) {
-      const TextCell& trail = text.cell(row, column + 1);
-      if (trail.part != CellPart::kTrail) continue;
-      const auto code = static_cast<std::uint16_t>(cell.byte << 8 | trail.byte);
-      if (const Glyph* glyph = findGlyph(code)) {
-        drawCell(*glyph, 0, row, column, cell.colour, out);
-        drawCell(*glyph, 1, row, column + 1, trail.colour, out);
-      }
-      ++column;
+// Draws the character that starts at `column`; returns the cells it takes (a lead without its
+// trail takes one and shows nothing).
+int drawCharacter(const TextLayer& text, int row, int column,
+                  std::span<std::uint32_t, kComposedPixels> out, GlyphLines lines = {}) {
+  const TextCell& cell = text.cell(row, column);
+  if (cell.part == CellPart::kSingle) {
+    if (const Glyph* glyph = findGlyph(cell.byte)) {
+      drawCell(*glyph, 0, row, column, cell.colour, out, lines);
     }
+  } else if (cell.part == CellPart::kLead && column < kTextColumns) {
+    const TextCell& trail = text.cell(row, column + 1);
+    if (trail.part != CellPart::kTrail) return 1;
+    const auto code = static_cast<std::uint16_t>(cell.byte << 8 | trail.byte);
+    if (const Glyph* glyph = findGlyph(code)) {
+      drawCell(*glyph, 0, row, column, cell.colour, out, lines);
+      drawCell(*glyph, 1, row, column + 1, trail.colour, out, lines);
+    }
+    return 2;
   }
+  return 1;
+}
+
+void drawRow(const TextLayer& text, int row, std::span<std::uint32_t, kComposedPixels> out,
+             GlyphLines lines = {}) {
+  for (int column = 1; column <= kTextColumns;) {
+    column += drawCharacter(text, row, column, out, lines);
+  }
+}
+
+// One pixel row again: the plane's row, then the text's glyph line over it.
+void composePixelRow(const GraphicsPlane& plane, const Shades& shades, const TextLayer& text, int y,
+                     std::span<std::uint32_t, kComposedPixels> out) {
+  drawPlaneSpan(plane, shades, y * kScreenWidth, kScreenWidth, out);
+  const int line = y % kCellHeight;
+  drawRow(text, y / kCellHeight + 1, out, {line, line + 1});
+}
+
+// One text cell again with the other half of its character: the plane behind, then the glyph.
+void composeCell(const GraphicsPlane& plane, const Shades& shades, const TextLayer& text, int row,
+                 int column, std::span<std::uint32_t, kComposedPixels> out) {
+  const CellPart part = text.cell(row, column).part;
+  const int first = part == CellPart::kTrail && column > 1 ? column - 1 : column;
+  const int last = part == CellPart::kLead && column < kTextColumns ? column + 1 : column;
+  for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
+    drawPlaneSpan(plane, shades, y * kScreenWidth + (first - 1) * kCellWidth,
+                  (last - first + 1) * kCellWidth, out);
+  }
+  for (int at = first; at <= last;) at += drawCharacter(text, row, at, out);
 }
 
 // A whole glyph with its top-left corner at (left, top), cut at the right edge of the screen.
@@ -143,6 +187,34 @@ void composeScreen(const GraphicsPlane& plane, const Palette& palette, const Tex
                    std::span<std::uint32_t, kComposedPixels> out) {
   drawPlane(plane, paletteShades(palette), out);
   for (int row = 1; row <= kTextRows; ++row) drawRow(text, row, out);
+}
+
+ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
+                            const TextLayer& text, ComposedFrom& from,
+                            std::span<std::uint32_t, kComposedPixels> out) {
+  ComposedRows rows;
+  if (!from.composed || !(palette == from.palette)) {
+    composeScreen(plane, palette, text, out);
+    rows.set();
+  } else {
+    const Shades shades = paletteShades(palette);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      if (!plane.rowChanges().changedSince(static_cast<std::size_t>(y), from.planeVersion))
+        continue;
+      composePixelRow(plane, shades, text, y, out);
+      rows.set(static_cast<std::size_t>(y));
+    }
+    for (std::size_t i = 0; i < TextLayer::CellChanges::size(); ++i) {
+      if (!text.cellChanges().changedSince(i, from.textVersion)) continue;
+      const int row = static_cast<int>(i) / kTextColumns + 1;
+      composeCell(plane, shades, text, row, static_cast<int>(i) % kTextColumns + 1, out);
+      for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
+        rows.set(static_cast<std::size_t>(y));
+      }
+    }
+  }
+  from = {plane.rowChanges().version(), text.cellChanges().version(), palette, true};
+  return rows;
 }
 
 }  // namespace lapo

@@ -2,6 +2,7 @@
 // and the text a host may draw over that.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -18,6 +19,25 @@ inline constexpr int kComposedPixels = kScreenWidth * kScreenHeight;
 // other pixel, blank cells included, shows the graphics behind.
 void composeScreen(const GraphicsPlane& plane, const Palette& palette, const TextLayer& text,
                    std::span<std::uint32_t, kComposedPixels> out);
+
+// What a composed picture was composed from: the versions of the plane's rows and of the text
+// layer's cells, and the palette. Nothing composed yet when `composed` is false.
+struct ComposedFrom {
+  std::uint64_t planeVersion = 0;
+  std::uint64_t textVersion = 0;
+  Palette palette;
+  bool composed = false;
+};
+// The pixel rows a compose wrote, row 0 at the top.
+using ComposedRows = std::bitset<kScreenHeight>;
+
+// Brings `out`, composed as `from` tells, up to date: composes again only the plane rows and
+// the text cells that changed since, or the whole screen when the palette changed or nothing
+// was composed yet. The picture is then exactly what composeScreen draws. Moves `from` on and
+// returns the rows written.
+ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
+                            const TextLayer& text, ComposedFrom& from,
+                            std::span<std::uint32_t, kComposedPixels> out);
 
 // Text a host draws over a composed picture (an input method's composition, a notice); it never
 // enters the text layer. Each character of `sjis` from (row, column) on, in `ink`, as far as

@@ -48,8 +48,17 @@ Image::Image(int width, int height, std::vector<ColourNumber> pixels)
   }
 }
 
+void GraphicsPlane::markRows(int y1, int y2) {
+  if (y1 > y2) std::swap(y1, y2);
+  if (y2 < 0 || y1 >= kScreenHeight) return;
+  rowChanges_.mark(static_cast<std::size_t>(std::max(y1, 0)),
+                   static_cast<std::size_t>(std::min(y2, kScreenHeight - 1)));
+}
+
 void GraphicsPlane::setPixel(int x, int y, int colour) {
-  if (onScreen(x, y)) pixels_[indexOf(x, y)] = toColour(colour);
+  if (!onScreen(x, y)) return;
+  pixels_[indexOf(x, y)] = toColour(colour);
+  rowChanges_.mark(static_cast<std::size_t>(y));
 }
 
 int GraphicsPlane::pixel(int x, int y) const {
@@ -57,13 +66,18 @@ int GraphicsPlane::pixel(int x, int y) const {
 }
 
 void GraphicsPlane::line(int x1, int y1, int x2, int y2, int colour) {
+  markRows(y1, y2);
+  plot(x1, y1, x2, y2, colour);
+}
+
+void GraphicsPlane::plot(int x1, int y1, int x2, int y2, int colour) {
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
   const int sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    setPixel(x1, y1, colour);
+    if (onScreen(x1, y1)) pixels_[indexOf(x1, y1)] = toColour(colour);
     if (x1 == x2 && y1 == y2) return;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -91,6 +105,7 @@ void GraphicsPlane::filledBox(int x1, int y1, int x2, int y2, int colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 <= x2) markRows(y1, y2);
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) pixels_[indexOf(x, y)] = toColour(colour);
   }
@@ -113,6 +128,9 @@ Image GraphicsPlane::capture(int x1, int y1, int x2, int y2) const {
 }
 
 void GraphicsPlane::drawImage(int x, int y, const Image& image) {
+  if (image.width() > 0 && image.height() > 0 && x < kScreenWidth && x + image.width() > 0) {
+    markRows(y, y + image.height() - 1);
+  }
   for (int row = 0; row < image.height(); ++row) {
     for (int column = 0; column < image.width(); ++column) {
       if (!onScreen(x + column, y + row)) continue;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/change_stamps.h"
+
 namespace lapo {
 
 inline constexpr int kScreenWidth = 640;
@@ -39,7 +41,10 @@ class GraphicsPlane {
 
   GraphicsPlane() { clear(); }
 
-  void clear() { pixels_.fill(0); }
+  void clear() {
+    pixels_.fill(0);
+    rowChanges_.markAll();
+  }
   void setPixel(int x, int y, int colour);
   int pixel(int x, int y) const;
   void line(int x1, int y1, int x2, int y2, int colour);
@@ -49,12 +54,19 @@ class GraphicsPlane {
   void drawImage(int x, int y, const Image& image);
 
   const Pixels& pixels() const { return pixels_; }
+  // The rows each change touched (a superset of the pixels that took another colour).
+  using RowChanges = ChangeStamps<kScreenHeight>;
+  const RowChanges& rowChanges() const { return rowChanges_; }
   static bool onScreen(int x, int y) {
     return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
   }
 
  private:
+  void markRows(int y1, int y2);
+  void plot(int x1, int y1, int x2, int y2, int colour);  // a line's pixels, rows marked
+
   Pixels pixels_;
+  RowChanges rowChanges_;
 };
 
 // Red, green and blue levels 0-15 of one palette entry.
@@ -72,6 +84,7 @@ class Palette {
   void reset();  // the machine's default shades
   void set(int colour, int red, int green, int blue);
   const PaletteEntry& entry(int colour) const { return entries_[static_cast<std::size_t>(colour)]; }
+  bool operator==(const Palette&) const = default;
 
  private:
   std::array<PaletteEntry, kColourCount> entries_;

@@ -29,6 +29,9 @@ class Host {
   virtual void discardTypedKeys() {}
   // The program is about to end: a last look at the screen.
   virtual void finish(const Machine& /*machine*/) {}
+  // The program ends on a fatal error whose message is on the screen: a host that a player
+  // looks at keeps it there until the player has read it (a key, or the window's close).
+  virtual void holdMessage(const Machine& /*machine*/) {}
 };
 
 }  // namespace lapo

@@ -15,8 +15,19 @@ std::int64_t boxPixels(int x1, int y1, int x2, int y2) {
   return static_cast<std::int64_t>(std::abs(x2 - x1) + 1) * (std::abs(y2 - y1) + 1);
 }
 
-bool isControlKey(const std::string& key) {
-  return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x20;
+constexpr int kTabWidth = 8;  // Tab moves the echo on to the next tab stop of eight columns
+
+// The line takes every character but the control keys; Tab is one of its characters, as the
+// name rules skip leading tabs and keep inner ones.
+bool isLineCharacter(const std::string& key) {
+  if (key.empty()) return false;
+  if (key == std::string(1, kTabKey)) return true;
+  return key.size() > 1 || static_cast<unsigned char>(key[0]) >= 0x20;
+}
+
+// The cursor as one count of cells from the top left; column 81 is the first cell of the next row.
+int cellIndex(int row, int column) {
+  return (row - 1) * kTextColumns + (column - 1);
 }
 
 }  // namespace
@@ -154,26 +165,40 @@ std::string ScreenServices::pollKey() {
 std::string ScreenServices::inputLine(std::string_view sjisPrompt) {
   print(sjisPrompt);
   std::string typed;
-  std::vector<int> widths;  // the cells of each character typed, for Backspace
+  std::vector<TypedCharacter> characters;  // for Backspace
   for (;;) {
     const std::string key = nextKey(InputMode::kLine);
     if (key == std::string(1, kEnterKey)) break;
     if (key == std::string(1, kBackspaceKey)) {
-      if (widths.empty()) continue;
-      machine_.text.eraseBack(widths.back());
-      typed.resize(typed.size() - static_cast<std::size_t>(widths.back()));
-      widths.pop_back();
+      if (characters.empty()) continue;
+      machine_.text.eraseBack(characters.back().cells);
+      typed.resize(typed.size() - characters.back().bytes);
+      characters.pop_back();
       changed();
       charge(costs_.printCell);
       continue;
     }
-    if (key.empty() || isControlKey(key) || typed.size() + key.size() > kMaxInputLine) continue;
+    if (!isLineCharacter(key) || typed.size() + key.size() > kMaxInputLine) continue;
     typed += key;
-    widths.push_back(static_cast<int>(key.size()));
-    print(key);
+    characters.push_back({key.size(), echo(key)});
   }
   printEnding(Ending::kLineEnd);
   return typed;
+}
+
+// Shows one typed character at the cursor and tells how many cells the cursor went on, the cell
+// a two-byte character skips at the right edge included, so Backspace takes back all of them.
+int ScreenServices::echo(const std::string& key) {
+  const TextLayer& text = machine_.text;
+  const int before = cellIndex(text.row(), text.column());
+  if (key == std::string(1, kTabKey)) {
+    print(std::string(static_cast<std::size_t>(kTabWidth - (text.column() - 1) % kTabWidth), ' '));
+  } else {
+    print(key);
+  }
+  int cells = cellIndex(text.row(), text.column()) - before;
+  if (cells <= 0) cells += kTextColumns;  // the layer scrolled up a row under the cursor
+  return cells;
 }
 
 void ScreenServices::discardTypedKeys() {

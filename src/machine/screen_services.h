@@ -43,7 +43,8 @@ class ScreenServices {
 
   // Keyboard. `pollKey` returns at once: "" or one key as typed (two bytes for a two-byte
   // character). `inputLine` prints the prompt, then reads one line with echo at the cursor,
-  // Backspace and Enter, at most 255 bytes, and ends it with a line end.
+  // Backspace and Enter, at most 255 bytes, and ends it with a line end. Tab is taken into the
+  // line and echoed as blanks up to the next tab stop.
   std::string pollKey();
   std::string inputLine(std::string_view sjisPrompt);
   void discardTypedKeys();
@@ -63,6 +64,12 @@ class ScreenServices {
   void changed() { ++machine_.changes; }
   void printEnding(Ending ending);
   std::string nextKey(InputMode mode);
+  int echo(const std::string& key);
+
+  struct TypedCharacter {
+    std::size_t bytes;
+    int cells;
+  };
 
   Host& host_;
   const ServiceCosts& costs_;

@@ -16,6 +16,7 @@ constexpr int kLastZoneStart = 71;  // a zone step that would reach here ends th
 
 void TextLayer::clear() {
   cells_.fill(TextCell{});
+  cellChanges_.markAll();
   row_ = 1;
   column_ = 1;
 }
@@ -44,23 +45,21 @@ void TextLayer::print(std::string_view sjis) {
 void TextLayer::putCell(std::uint8_t byte, CellPart part) {
   if (column_ > kTextColumns) advanceRow();
   breakPairAt(column_);
-  TextCell& cell = at(row_, column_);
-  cell.byte = byte;
-  cell.colour = colour_;
-  cell.part = part;
+  put(row_, column_, TextCell{byte, colour_, part});
   ++column_;
 }
 
 // Before a cell is written, the other half of a two-byte character standing there is blanked,
 // so no half character is ever left behind.
 void TextLayer::breakPairAt(int column) {
-  const TextCell& cell = at(row_, column);
+  TextCell cell = this->cell(row_, column);
   if (cell.part == CellPart::kLead && column < kTextColumns) {
-    at(row_, column + 1) = TextCell{' ', cell.colour, CellPart::kSingle};
+    put(row_, column + 1, TextCell{' ', cell.colour, CellPart::kSingle});
   } else if (cell.part == CellPart::kTrail && column > 1) {
-    at(row_, column - 1) = TextCell{' ', cell.colour, CellPart::kSingle};
+    put(row_, column - 1, TextCell{' ', cell.colour, CellPart::kSingle});
   }
-  at(row_, column).part = CellPart::kSingle;
+  cell.part = CellPart::kSingle;
+  put(row_, column, cell);
 }
 
 void TextLayer::lineEnd() {
@@ -87,7 +86,7 @@ void TextLayer::eraseBack(int columns) {
       return;
     }
     breakPairAt(column_);
-    at(row_, column_) = TextCell{' ', colour_, CellPart::kSingle};
+    put(row_, column_, TextCell{' ', colour_, CellPart::kSingle});
   }
 }
 
@@ -103,6 +102,7 @@ void TextLayer::advanceRow() {
 void TextLayer::scrollUp() {
   std::copy(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kTextColumns, cells_.end(), TextCell{});
+  cellChanges_.markAll();
 }
 
 }  // namespace lapo

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/change_stamps.h"
+
 namespace lapo {
 
 inline constexpr int kTextRows = 25;
@@ -32,7 +34,7 @@ class TextLayer {
  public:
   TextLayer() { clear(); }
 
-  void clear();  // all cells blank, cursor at row 1, column 1; the colour stays
+  void clear();                      // all cells blank, cursor at row 1, column 1; the colour stays
   void locate(int row, int column);  // clamped to the screen
   int row() const { return row_; }
   int column() const { return column_; }
@@ -51,10 +53,18 @@ class TextLayer {
   const TextCell& cell(int row, int column) const {
     return cells_[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))];
   }
+  // The cells each change altered, counted row by row from 0 (row 1, column 1).
+  using CellChanges = ChangeStamps<kTextRows * kTextColumns>;
+  const CellChanges& cellChanges() const { return cellChanges_; }
 
  private:
-  TextCell& at(int row, int column) {
-    return cells_[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))];
+  // Writes one cell; only a cell that comes out different counts as changed, so text printed
+  // again as it stands changes nothing.
+  void put(int row, int column, const TextCell& cell) {
+    const auto index = static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
+    if (cells_[index] == cell) return;
+    cells_[index] = cell;
+    cellChanges_.mark(index);
   }
   void putCell(std::uint8_t byte, CellPart part);
   void breakPairAt(int column);
@@ -65,6 +75,7 @@ class TextLayer {
   int row_ = 1;
   int column_ = 1;
   std::uint8_t colour_ = kDefaultTextColour;
+  CellChanges cellChanges_;
 };
 
 }  // namespace lapo

@@ -16,4 +16,24 @@ void drawComposition(std::span<std::uint32_t, kComposedPixels> rgb, const TextLa
   drawOverlayText(rgb, text.row(), text.column(), toShiftJisDropping(utf8), kCompositionInk, true);
 }
 
+bool cursorShown(std::int64_t millisSinceKey) {
+  return millisSinceKey % kCursorBlinkMillis < kCursorBlinkMillis / 2;
+}
+
+CellPlace cursorCell(const TextLayer& text) {
+  if (text.column() <= kTextColumns) return {text.row(), text.column()};
+  if (text.row() < kTextRows) return {text.row() + 1, 1};
+  return {kTextRows, kTextColumns};
+}
+
+void drawTextCursor(std::span<std::uint32_t, kComposedPixels> rgb, CellPlace place) {
+  const int top = (place.row - 1) * kCellHeight;
+  const int left = (place.column - 1) * kCellWidth;
+  for (int y = top; y < top + kCellHeight; ++y) {
+    for (int x = left; x < left + kCellWidth; ++x) {
+      rgb[static_cast<std::size_t>(y * kScreenWidth + x)] ^= kCompositionInk;
+    }
+  }
+}
+
 }  // namespace lapo

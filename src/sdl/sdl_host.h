@@ -33,9 +33,13 @@ class SdlHost : public Host {
   std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override;
   void beep() override;
   void discardTypedKeys() override;
+  // Shows the screen until a key, the window's close or a quit signal.
+  void holdMessage(const Machine& machine) override;
 
   // Why the game runs silent, or nothing when it has sound.
   std::optional<std::string> silence() const;
+  // Why the window has a smaller scale than was asked for, or nothing.
+  std::optional<std::string> scaleNote() const;
 
   // What presenting has cost so far, for measurements.
   struct PresentTotals {

@@ -21,7 +21,11 @@ int pictureHeight(bool aspect) {
 }
 
 int defaultScale(int desktopWidth, int desktopHeight, bool aspect) {
-  for (int scale = kLargestDefaultScale; scale > 1; --scale) {
+  return fittingScale(kLargestDefaultScale, desktopWidth, desktopHeight, aspect);
+}
+
+int fittingScale(int largest, int desktopWidth, int desktopHeight, bool aspect) {
+  for (int scale = largest; scale > 1; --scale) {
     if (pictureWidth(aspect) * scale <= desktopWidth &&
         pictureHeight(aspect) * scale <= desktopHeight) {
       return scale;

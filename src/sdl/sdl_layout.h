@@ -7,7 +7,8 @@ namespace lapo {
 struct WindowSettings {
   int scale = 0;  // 0: the largest whole scale (at most 3) that fits the desktop
   bool fullscreen = false;
-  bool aspect = false;  // show 640 x 400 at 4:3, as 640 x 480
+  bool aspect = false;   // show 640 x 400 at 4:3, as 640 x 480
+  bool verbose = false;  // let the libraries under SDL talk on stderr
   // The window's size out of full screen, as the player left it; 0 x 0: from the scale.
   int width = 0;
   int height = 0;
@@ -32,6 +33,9 @@ int pictureHeight(bool aspect);
 
 // The largest whole scale, 1 to 3, at which the picture fits a desktop of the given size.
 int defaultScale(int desktopWidth, int desktopHeight, bool aspect);
+// The largest whole scale, 1 to `largest`, at which the picture fits the desktop: an asked-for
+// scale too large for the desktop is lowered to it.
+int fittingScale(int largest, int desktopWidth, int desktopHeight, bool aspect);
 
 // The picture in an output of the given size: the largest whole-number multiple of it that
 // fits, centred, with black bars around. An output smaller than scale 1 gets the largest

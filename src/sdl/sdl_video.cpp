@@ -1,6 +1,8 @@
 // Opening the window and presenting the composed screen in it.
 #include "sdl/sdl_video.h"
 
+#include <string_view>
+
 #include "machine/host.h"
 
 namespace lapo {
@@ -30,13 +32,6 @@ SDL_Rect toSdl(const PictureRect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-int scaleFor(const WindowSettings& settings) {
-  if (settings.scale > 0) return settings.scale;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return defaultScale(usable.w - kDesktopMargin, usable.h - kDesktopMargin, settings.aspect);
-}
-
 }  // namespace
 
 SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect), asked_(settings) {
@@ -44,6 +39,23 @@ SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect), a
   makeWindow(settings);
   makeRenderer();
   SDL_ShowWindow(window_.get());
+}
+
+// The asked-for scale, lowered to the largest that fits the desktop; with none asked for, the
+// largest up to 3 that fits.
+int SdlVideo::scaleFor(const WindowSettings& settings) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return settings.scale > 0 ? settings.scale : 1;
+  const int width = usable.w - kDesktopMargin;
+  const int height = usable.h - kDesktopMargin;
+  if (settings.scale <= 0) return defaultScale(width, height, settings.aspect);
+  const int scale = fittingScale(settings.scale, width, height, settings.aspect);
+  if (scale < settings.scale) {
+    scaleNote_ = "--scale " + std::to_string(settings.scale) + " does not fit the desktop (" +
+                 std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                 "); the window opens at --scale " + std::to_string(scale);
+  }
+  return scale;
 }
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
@@ -57,6 +69,8 @@ void SdlVideo::makeWindow(const WindowSettings& settings) {
   window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  windowedWidth_, windowedHeight_, flags));
   if (!window_) throw FatalError(sdlFailure("cannot open a window"));
+  // Below scale 1 the text cannot be read.
+  SDL_SetWindowMinimumSize(window_.get(), pictureWidth(aspect_), pictureHeight(aspect_));
 }
 
 void SdlVideo::makeRenderer() {
@@ -68,6 +82,9 @@ void SdlVideo::makeRenderer() {
                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
   if (!screen_) throw FatalError(sdlFailure("cannot make the screen's picture"));
   setScaleMode(screen_.get(), SDL_ScaleModeNearest);
+  SDL_RendererInfo info{};
+  keepsPicture_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name != nullptr &&
+                  std::string_view(info.name) == "software";
 }
 
 PictureRect SdlVideo::pictureInWindow() const {
@@ -92,14 +109,44 @@ SDL_Texture* SdlVideo::prescaledFor(const PictureRect& picture) {
   return prescaled_.get();
 }
 
-void SdlVideo::present(std::span<const std::uint32_t, kComposedPixels> rgb) {
+// The runs of changed rows go to the screen's texture, each as one band.
+void SdlVideo::upload(std::span<const std::uint32_t, kComposedPixels> rgb,
+                      const ComposedRows& rows) {
+  for (int y = 0; y < kScreenHeight;) {
+    if (!rows.test(static_cast<std::size_t>(y))) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < kScreenHeight && rows.test(static_cast<std::size_t>(y))) ++y;
+    const SDL_Rect band{0, first, kScreenWidth, y - first};
+    SDL_UpdateTexture(screen_.get(), &band, rgb.data() + first * kScreenWidth,
+                      kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  }
+}
+
+// Draws only the changed bands into the picture the window keeps, at its whole-number scale.
+// False when that cannot be done and the whole picture must be drawn.
+bool SdlVideo::drawRows(const ComposedRows& rows, const PictureRect& picture) {
+  if (!keepsPicture_ || aspect_ || !(picture == drawnPicture_)) return false;
+  if (picture.width % kScreenWidth != 0 || picture.height % kScreenHeight != 0) return false;
+  const int scale = picture.height / kScreenHeight;
+  for (int y = 0; y < kScreenHeight;) {
+    if (!rows.test(static_cast<std::size_t>(y))) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < kScreenHeight && rows.test(static_cast<std::size_t>(y))) ++y;
+    const SDL_Rect from{0, first, kScreenWidth, y - first};
+    const SDL_Rect to{picture.x, picture.y + first * scale, picture.width, (y - first) * scale};
+    SDL_RenderCopy(renderer_.get(), screen_.get(), &from, &to);
+  }
+  return true;
+}
+
+void SdlVideo::drawWhole(const PictureRect& picture) {
   SDL_Renderer* renderer = renderer_.get();
-  SDL_UpdateTexture(screen_.get(), nullptr, rgb.data(), kScreenWidth * sizeof(std::uint32_t));
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const PictureRect picture = pictureRect(width, height, aspect_);
-  const SDL_Rect target = toSdl(picture);
   SDL_Texture* source = screen_.get();
   if (aspect_) {
     if (SDL_Texture* prescaled = prescaledFor(picture)) {
@@ -111,8 +158,20 @@ void SdlVideo::present(std::span<const std::uint32_t, kComposedPixels> rgb) {
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
+  const SDL_Rect target = toSdl(picture);
   SDL_RenderCopy(renderer, source, nullptr, &target);
-  SDL_RenderPresent(renderer);
+  drawnPicture_ = picture;
+}
+
+void SdlVideo::present(std::span<const std::uint32_t, kComposedPixels> rgb,
+                       const ComposedRows& rows, bool whole) {
+  upload(rgb, rows);
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const PictureRect picture = pictureRect(width, height, aspect_);
+  if (whole || !drawRows(rows, picture)) drawWhole(picture);
+  SDL_RenderPresent(renderer_.get());
 }
 
 void SdlVideo::toggleFullscreen() {

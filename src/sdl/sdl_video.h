@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "machine/compose.h"
 #include "sdl/sdl_handles.h"
@@ -16,19 +18,27 @@ class SdlVideo {
   // Throws FatalError when there is no display to open a window on.
   explicit SdlVideo(const WindowSettings& settings);
 
-  // Shows one composed screen (0x00RRGGBB words).
-  void present(std::span<const std::uint32_t, kComposedPixels> rgb);
+  // Shows one composed screen (0x00RRGGBB words) of which only `rows` changed since the last;
+  // `whole` when the window needs all of it drawn again (exposed, resized, a new mode).
+  void present(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
+               bool whole);
   void toggleFullscreen();
   // Where the picture currently lies in the window, in window coordinates.
   PictureRect pictureInWindow() const;
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
   // What the window is now: full screen or not, and its size out of full screen.
   WindowSettings settingsNow() const;
+  // Why the window has a smaller scale than was asked for, or nothing.
+  const std::optional<std::string>& scaleNote() const { return scaleNote_; }
 
  private:
+  int scaleFor(const WindowSettings& settings);
   void makeWindow(const WindowSettings& settings);
   void makeRenderer();
   SDL_Texture* prescaledFor(const PictureRect& picture);
+  void upload(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows);
+  bool drawRows(const ComposedRows& rows, const PictureRect& picture);
+  void drawWhole(const PictureRect& picture);
 
   bool aspect_;
   WindowSettings asked_;
@@ -39,6 +49,11 @@ class SdlVideo {
   SdlTexturePtr screen_;     // 640 x 400, streaming, the composed screen
   SdlTexturePtr prescaled_;  // --aspect: the screen repeated by whole numbers
   Prescale prescale_{};
+  std::optional<std::string> scaleNote_;
+  // SDL's software renderer keeps the window's picture between presents, so only the changed
+  // rows need drawing into it; other renderers draw the whole picture every time.
+  bool keepsPicture_ = false;
+  PictureRect drawnPicture_{};
 };
 
 }  // namespace lapo

@@ -8,7 +8,8 @@ namespace {
 
 TEST(Options, TakesTheWindowAndHeadlessOptions) {
   std::string error;
-  const auto window = parseOptions({"--scale", "2", "--aspect", "--record", "game.script"}, error);
+  const auto window =
+      parseOptions({"--scale", "2", "--aspect", "--record", "game.script", "--verbose"}, error);
   ASSERT_TRUE(window) << error;
   EXPECT_EQ(window->scale, 2);
   EXPECT_TRUE(window->aspect);
@@ -20,6 +21,7 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   EXPECT_TRUE(plain->noAspect);
   EXPECT_FALSE(plain->aspect);
   EXPECT_FALSE(window->ghost);
+  EXPECT_TRUE(window->verbose);
 
   const auto headless =
       parseOptions({"--headless", "--script", "in.txt", "--dump-dir", "out", "--realtime"}, error);
@@ -38,6 +40,7 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
     ASSERT_TRUE(ghost) << error;
     EXPECT_TRUE(ghost->ghost);
   }
+  EXPECT_FALSE(headless->verbose);
 }
 
 TEST(Options, RefusesWhatItCannotTakeWithAReason) {
@@ -55,6 +58,8 @@ TEST(Options, RefusesWhatItCannotTakeWithAReason) {
       {{"--headless", "--script", "in.txt", "--record", "r"}, "are for the window"},
       {{"--record", "a", "--replay", "b"}, "do not go together"},
       {{"--aspect", "--no-aspect"}, "--aspect and --no-aspect do not go together"},
+      {{"--user-records", "--records-dir", "d"},
+       "--records-dir and --user-records do not go together"},
   };
   for (const Case& c : cases) {
     std::string error;

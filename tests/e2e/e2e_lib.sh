@@ -60,9 +60,10 @@ await_exit() {
   wait "$1" || status=$?
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY; the screen is e2e_screen, 1024 x 768 unless
+# a test asks for another.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$e2e_work/display" \
+  Xvfb -displayfd 3 -screen 0 "${e2e_screen:-1024x768x24}" -nolisten tcp 3>"$e2e_work/display" \
     >"$e2e_work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   wait_until 15 test -s "$e2e_work/display" || fail "Xvfb did not start: $(cat "$e2e_work/xvfb.log")"

@@ -34,27 +34,30 @@ expect_setting() {
 run_once first
 [ -f "$settings" ] || fail "no settings were written at $settings"
 expect_setting width 640 first
+expect_setting height 400 first
 expect_setting fullscreen no first
 
-run_once scaled --scale 2 --aspect
-expect_setting width 1280 scaled
-expect_setting height 960 scaled
+# The dummy desktop (1024 x 768) takes scale 1 only; the 4:3 look makes the window 640 x 480.
+run_once scaled --scale 1 --aspect
+expect_setting width 640 scaled
+expect_setting height 480 scaled
 expect_setting aspect yes scaled
 
 # Without options the window opens as it was left, and is left so again.
 run_once remembered
-expect_setting width 1280 remembered
+expect_setting height 480 remembered
 expect_setting aspect yes remembered
 [ ! -s "$e2e_work/remembered/stderr.txt" ] || fail "a good file gave: $(cat "$e2e_work/remembered/stderr.txt")"
 
 run_once plain --no-aspect --fullscreen
 expect_setting aspect no plain
 expect_setting fullscreen yes plain
-expect_setting width 1280 plain  # the size to come back to from full screen
+expect_setting height 480 plain  # the size to come back to from full screen
 
 printf 'scale=2\nwhat is this\n' >"$settings"
 run_once nonsense
 [ "$(grep -c 'settings' "$e2e_work/nonsense/stderr.txt")" -eq 1 ] ||
   fail "nonsense did not give one warning: $(cat "$e2e_work/nonsense/stderr.txt")"
 expect_setting width 640 nonsense
+expect_setting height 400 nonsense
 echo "PASS"

@@ -65,7 +65,7 @@ TEST(ScreenServices, PollReturnsKeysOrNothingAndCountsPolls) {
 
 TEST(ScreenServices, InputLineEchoesEditsAndEndsTheLine) {
   FakeHost host;
-  host.keys = {"T", "x", "\x08", "\x93\x6f", "\x08", "a", "\x1b", "\x09", "r", "\r"};
+  host.keys = {"T", "x", "\x08", "\x93\x6f", "\x08", "a", "\x1b", "\x01", "r", "\r"};
   ScreenServices screen(host);
   screen.locate(21, 5);
   EXPECT_EQ(screen.inputLine("New name = "), "Tar");
@@ -73,6 +73,70 @@ TEST(ScreenServices, InputLineEchoesEditsAndEndsTheLine) {
   EXPECT_EQ(screen.machine().text.row(), 22);
   EXPECT_EQ(screen.machine().text.column(), 1);
   EXPECT_EQ(screen.machine().polls, 0);  // typing a line is not polling
+}
+
+// Tab is a character of the line, echoed as blanks up to the next tab stop of eight columns.
+TEST(ScreenServices, InputLineKeepsTabsAndEchoesThemToTheNextTabStop) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::string line;
+    std::string row;  // columns 1-20 of the row typed on
+  };
+  const std::vector<Case> cases = {
+      {"leading tab", {"\t", "A"}, "\tA", "        A           "},
+      {"inner tab", {"A", "B", "\t", "C"}, "AB\tC", "AB      C           "},
+      {"tab at a stop",
+       {"A", "B", "C", "D", "E", "F", "G", "H", "\t", "I"},
+       "ABCDEFGH\tI",
+       "ABCDEFGH        I   "},
+      {"tab taken back", {"A", "\t", "\x08", "B"}, "AB", "AB                  "},
+      {"two tabs, one taken back", {"\t", "\t", "\x08", "C"}, "\tC", "        C           "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost host;
+    host.keys.assign(c.keys.begin(), c.keys.end());
+    host.keys.push_back("\r");
+    ScreenServices screen(host);
+    screen.locate(3, 1);
+    EXPECT_EQ(screen.inputLine(""), c.line);
+    EXPECT_EQ(rowText(screen, 3, 1, 20), c.row);
+  }
+}
+
+// A two-byte character that does not fit at column 80 goes to the next row; Backspace takes back
+// the cell it skipped as well, so what it removes from the line goes from the screen too and the
+// next character lands where the removed one stood.
+TEST(ScreenServices, InputLineBackspaceErasesOverTheRightEdge) {
+  struct Case {
+    const char* what;
+    int row;                        // the row the line starts on, at column 1
+    int shown;                      // the row its first 80 cells stand on at the end
+    std::vector<std::string> keys;  // typed after 79 one-byte characters
+    std::string line;               // the line's last bytes
+    std::string edge;               // columns 78-80 of the first row, then 1-3 of the next
+  };
+  const std::string kanji = "\x93\x6f";
+  const std::vector<Case> cases = {
+      {"wrapped, then both taken back", 3, 3, {kanji, "\x08", "\x08", "Z"}, "xZ", "xZ    "},
+      {"wrapped, taken back, retyped", 3, 3, {kanji, "\x08", "Y"}, "xxY", "xxY   "},
+      {"wrapped and kept", 3, 3, {kanji, "W"}, "xx" + kanji + "W", "xx " + kanji + "W"},
+      {"on row 25, the layer scrolls", 25, 24, {kanji, "\x08", "\x08", "Z"}, "xZ", "xZ    "},
+      {"at 80 one-byte, the next row", 3, 3, {"V", "U", "\x08", "\x08", "T"}, "xxT", "xxT   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost host;
+    for (int i = 0; i < 79; ++i) host.keys.push_back("x");
+    host.keys.insert(host.keys.end(), c.keys.begin(), c.keys.end());
+    host.keys.push_back("\r");
+    ScreenServices screen(host);
+    screen.locate(c.row, 1);
+    const std::string line = screen.inputLine("");
+    EXPECT_EQ(line.substr(79 - 2), c.line);
+    EXPECT_EQ(rowText(screen, c.shown, 78, 3) + rowText(screen, c.shown + 1, 1, 3), c.edge);
+  }
 }
 
 TEST(ScreenServices, InputLineTakesAtMost255Bytes) {

@@ -49,7 +49,8 @@ PY
 [ "$release" = "$version" ] || fail "the newest AppStream release is $release, the project's is $version"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Exec)" = "$binary" ] || fail "the desktop entry runs $(entry Exec), AppStream provides $binary"
+exec_line=$(entry Exec)
+[ "${exec_line%% *}" = "$binary" ] || fail "the desktop entry runs $exec_line, AppStream provides $binary"
 [ "$(entry Icon)" = "$icon" ] || fail "the desktop entry's icon is $(entry Icon), AppStream's is $icon"
 
 logged=$(dpkg-parsechangelog -l "$changelog" -S Version)

@@ -208,6 +208,8 @@ TEST(RegisterPlayer, TheNameIsTakenByTheEntryRulesAndStoredIn20Bytes) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
       {"\xE3\x80\x80Taro\xE3\x80\x80", "Taro", "Taro"},  // full-width spaces around
       {"\"a,b\"", "a,b", "a,b"},
+      {"\t\tTaro\tJr \t", "Taro\tJr \t", "Taro\tJr \t"},  // leading tabs skipped, others kept
+      {"\t\"\tTaro\"\t", "\tTaro", "\tTaro"},             // a tab inside quotes is the name's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -3,7 +3,16 @@
 // changed.
 #include "sdl/sdl_host.h"
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
 #include "machine/charset.h"
+#include "sdl/sdl_composition.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {
@@ -94,6 +103,71 @@ TEST_F(SdlHostTest, ClosingTheWindowIsAQuitRequestEvenWhileALineIsTyped) {
   event.window.event = SDL_WINDOWEVENT_CLOSE;
   ASSERT_EQ(SDL_PushEvent(&event), 1);
   EXPECT_THROW(lineKey(), QuitRequest);
+}
+
+// A fatal message stays on the screen until the player has read it: a key pressed before it
+// came does not end the wait, a key or the window's close that comes while it is shown does.
+TEST_F(SdlHostTest, AFatalMessageStaysUntilAKeyOrTheWindowsClose) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_x;
+  key.key.keysym.scancode = SDL_SCANCODE_X;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  const Case cases[] = {{"a key", key}, {"the window's close", close}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    press(SDLK_a, SDL_SCANCODE_A);  // typed before the message: no reading of it
+    struct Later {
+      SDL_Event event;
+      std::atomic<bool> sent{false};
+    } later{c.event};
+    const SDL_TimerID timer = SDL_AddTimer(
+        200,
+        [](Uint32, void* param) -> Uint32 {
+          auto* pending = static_cast<Later*>(param);
+          SDL_PushEvent(&pending->event);
+          pending->sent = true;
+          return 0;
+        },
+        &later);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    host->holdMessage(machine);
+    EXPECT_TRUE(later.sent) << "the message went before the player did anything";
+  }
+}
+
+// While a line is typed the host shows the blinking text cursor over the picture: the screen
+// is presented again at each blink though nothing in it changed.
+TEST_F(SdlHostTest, TheLineInputShowsABlinkingCursor) {
+  frame();
+  const std::int64_t before = host->presentTotals().presents;
+  const SDL_TimerID timer = SDL_AddTimer(
+      static_cast<Uint32>(2 * kCursorBlinkMillis + 100),
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.text[0] = 'a';
+        SDL_PushEvent(&event);
+        return 0;
+      },
+      nullptr);
+  ASSERT_NE(timer, 0) << SDL_GetError();
+  EXPECT_EQ(lineKey(), "a");
+  // On at once, off, on, off again at least: four presents in two blink periods.
+  EXPECT_GE(host->presentTotals().presents - before, 4);
+  frame();  // back to the menus: one present takes the cursor away, then no more
+  poll();
+  const std::int64_t polled = host->presentTotals().presents;
+  frame();
+  frame();
+  EXPECT_LE(host->presentTotals().presents - polled, 1);
 }
 
 TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {

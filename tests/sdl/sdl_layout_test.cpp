@@ -25,6 +25,24 @@ TEST(DefaultScale, IsTheLargestWholeScaleUpToThreeThatFits) {
   }
 }
 
+TEST(FittingScale, LowersAnAskedForScaleToTheLargestThatFits) {
+  struct Case {
+    int asked;
+    DesktopCase desktop;  // its scale: what the window gets
+  };
+  const Case cases[] = {
+      {3, {1872, 1032, false, 2}},  // a 1920 x 1080 desktop less the margin
+      {16, {1872, 1032, false, 2}}, {16, {3792, 2112, false, 5}}, {2, {3792, 2112, false, 2}},
+      {1, {320, 200, false, 1}},    {3, {600, 380, false, 1}},    {4, {2560, 1920, true, 4}},
+      {4, {2560, 1919, true, 3}},   {5, {3200, 2000, false, 5}},  {6, {3200, 2000, false, 5}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fittingScale(c.asked, c.desktop.width, c.desktop.height, c.desktop.aspect),
+              c.desktop.scale)
+        << c.asked << " on " << c.desktop.width << " x " << c.desktop.height;
+  }
+}
+
 struct OutputCase {
   int width, height;
   bool aspect;

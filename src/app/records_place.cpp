@@ -1,0 +1,43 @@
+// Where the records file lies, and the making of its directory.
+#include "app/records_place.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace lapo {
+
+std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir,
+                                                 std::string& error) {
+  if (recordsDir.empty()) return std::filesystem::path(kRecordsFileName);
+  const std::filesystem::path dir(recordsDir);
+  std::error_code failure;
+  std::filesystem::create_directories(dir, failure);
+  if (!failure && !std::filesystem::is_directory(dir, failure)) {
+    failure = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (failure) {
+    error = "cannot make the records directory " + dir.string() + ": " + failure.message();
+    return std::nullopt;
+  }
+  return dir / kRecordsFileName;
+}
+
+std::optional<std::filesystem::path> userRecordsDir(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome != nullptr && std::filesystem::path(xdgDataHome).is_absolute()) {
+    return std::filesystem::path(xdgDataHome) / "lapo";
+  }
+  if (home == nullptr || *home == '\0') return std::nullopt;
+  return std::filesystem::path(home) / ".local" / "share" / "lapo";
+}
+
+std::optional<std::filesystem::path> recordsPath(const Options& options, std::string& error) {
+  if (!options.userRecords) return recordsPath(options.recordsDir, error);
+  const auto dir = userRecordsDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!dir) {
+    error = "cannot find the data folder for --user-records: neither XDG_DATA_HOME nor HOME is set";
+    return std::nullopt;
+  }
+  return recordsPath(dir->string(), error);
+}
+
+}  // namespace lapo

@@ -1,0 +1,26 @@
+// Where the records file lies: "lapo.dat" in the current directory, as it always has, or in
+// the directory that --records-dir names (or --user-records, the player's data folder), which
+// is made when it is missing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+
+namespace lapo {
+
+inline constexpr const char* kRecordsFileName = "lapo.dat";
+
+// The path of the records file, or nothing and a message when the directory cannot be made.
+std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir, std::string& error);
+
+// The player's data folder for the game, $XDG_DATA_HOME/lapo, or ~/.local/share/lapo when that
+// is unset, empty or not absolute; nothing without either.
+std::optional<std::filesystem::path> userRecordsDir(const char* xdgDataHome, const char* home);
+
+// Where the options put the records: --user-records, --records-dir, or the current directory.
+std::optional<std::filesystem::path> recordsPath(const Options& options, std::string& error);
+
+}  // namespace lapo
