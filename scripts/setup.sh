@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, but only those missing.
+# --web adds what the browser build and its tests need.
 set -euo pipefail
 
 packages=(
@@ -8,8 +9,11 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xdotool imagemagick x11-apps
   clang libclang-rt-dev clang-tidy clang-format cppcheck
-  python3 time util-linux
+  python3 time util-linux libfmt-dev
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn nodejs chromium)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
