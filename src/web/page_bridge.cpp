@@ -27,7 +27,9 @@ EM_JS(int, lapo_next_event, (char* key, char* code, int size), {
 EM_JS(void, lapo_beep, (), { lapoPage.beep(); });
 EM_JS(int, lapo_hidden, (), { return lapoPage.hidden() ? 1 : 0; });
 EM_JS(void, lapo_take_text, (int taking), { lapoPage.takeText(taking !== 0); });
-EM_JS(void, lapo_count_busy, (double millis), { lapoPage.countBusy(millis); });
+EM_JS(void, lapo_count_busy, (double millis, double modelMicros), {
+  lapoPage.countBusy(millis, modelMicros);
+});
 // 0: kept; 1: the quota is full; 2: the store failed.
 EM_ASYNC_JS(int, lapo_save_records, (), { return await lapoPage.saveRecords(); });
 EM_JS(int, lapo_store_ready, (), { return lapoPage.storeReady ? 1 : 0; });
@@ -72,8 +74,8 @@ void pageSleep(double millis) {
   emscripten_sleep(static_cast<unsigned>(millis));
 }
 
-void pageCountBusy(double millis) {
-  lapo_count_busy(millis);
+void pageCountBusy(double millis, double modelMicros) {
+  lapo_count_busy(millis, modelMicros);
 }
 
 int pageSaveRecords() {

@@ -30,8 +30,9 @@ void pageTakeText(bool taking);
 double pageNow();
 // Gives the browser the thread for `millis` (0: a turn of its event loop).
 void pageSleep(double millis);
-// The time the game ran (not slept) between two yields, for the page's figures.
-void pageCountBusy(double millis);
+// The time the game ran (not slept) between two yields, and the modelled time reached, for the
+// page's figures.
+void pageCountBusy(double millis, double modelMicros);
 // Puts the records folder into the browser's store and waits for it: 0, or the errno of the
 // failure (ENOSPC for a full quota, EIO for a store that failed or is not there).
 int pageSaveRecords();

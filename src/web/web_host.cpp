@@ -91,8 +91,8 @@ void WebHost::presentIfChanged(const Machine& machine) {
   redraw_ = false;
 }
 
-void WebHost::yieldUntil(double deadline) {
-  pageCountBusy(pageNow() - resumed_);
+void WebHost::yieldUntil(double deadline, const Machine& machine) {
+  pageCountBusy(pageNow() - resumed_, machine.clock.micros());
   const double now = pageNow();
   pageSleep(deadline > now ? deadline - now : 0);
   if (pageHidden()) {
@@ -102,7 +102,8 @@ void WebHost::yieldUntil(double deadline) {
   resumed_ = pageNow();
 }
 
-void WebHost::keepPace(std::int64_t modelNanos) {
+void WebHost::keepPace(const Machine& machine) {
+  const std::int64_t modelNanos = machine.clock.lastFrameDeadline();
   const double now = pageNow();
   if (!paced_) {
     paced_ = true;
@@ -115,13 +116,13 @@ void WebHost::keepPace(std::int64_t modelNanos) {
     modelStart_ = modelNanos;
     deadline = now;
   }
-  yieldUntil(deadline);
+  yieldUntil(deadline, machine);
 }
 
 void WebHost::displayFrame(const Machine& machine) {
   pump();
   presentIfChanged(machine);
-  keepPace(machine.clock.lastFrameDeadline());
+  keepPace(machine);
 }
 
 std::optional<std::string> WebHost::nextKey(InputMode mode, const Machine& machine) {
@@ -137,7 +138,7 @@ std::optional<std::string> WebHost::nextKey(InputMode mode, const Machine& machi
       return key;
     }
     presentIfChanged(machine);
-    yieldUntil(pageNow() + kLineWaitMillis);
+    yieldUntil(pageNow() + kLineWaitMillis, machine);
   }
 }
 

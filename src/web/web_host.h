@@ -29,8 +29,8 @@ class WebHost : public Host {
   void switchMode(InputMode wanted);
   void presentIfChanged(const Machine& machine);
   // Sleeps until `deadline` on the page's clock, a hidden tab's time apart.
-  void yieldUntil(double deadline);
-  void keepPace(std::int64_t modelNanos);
+  void yieldUntil(double deadline, const Machine& machine);
+  void keepPace(const Machine& machine);
 
   KeyBuffer keys_;
   InputMode mode_ = InputMode::kPoll;

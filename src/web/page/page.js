@@ -14,7 +14,7 @@ var lapoPage = (function () {
     storeReady: false,
     tones: 0,
     audio: null,
-    figures: { busyMillis: 0, firstFrameMillis: null, presents: 0 },
+    figures: { busyMillis: 0, firstFrameMillis: null, presents: 0, yields: 0, modelMicros: 0 },
     ended: null,
   };
   let takingText = false;
@@ -97,7 +97,11 @@ var lapoPage = (function () {
     }
     ++page.figures.presents;
   };
-  page.countBusy = (millis) => { page.figures.busyMillis += millis; };
+  page.countBusy = (millis, modelMicros) => {
+    page.figures.busyMillis += millis;
+    page.figures.modelMicros = modelMicros;
+    ++page.figures.yields;
+  };
 
   // 0.1 s of 2 kHz, a square wave as the old machine's buzzer.
   page.beep = () => {
