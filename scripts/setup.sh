@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, but only those missing.
-# --web adds what the browser build and its tests need.
+# --web adds what the browser build and its tests need; --web-npm installs npm alone.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,10 @@ packages=(
 )
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten node-acorn nodejs chromium)
+fi
+# npm comes with some builds of nodejs; Debian's own nodejs has it as a package of its own.
+if [ "${1:-}" = "--web-npm" ]; then
+  packages=(npm)
 fi
 
 missing=()
