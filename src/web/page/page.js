@@ -123,18 +123,23 @@ var lapoPage = (function () {
   page.mountStore = () => {
     FS.mkdir("/records");
     FS.chdir("/records");
-    try {
-      FS.mount(IDBFS, {}, "/records");
-    } catch (error) {
-      say("The browser keeps no records here: " + error);
+    let store = null;
+    try { store = window.indexedDB; } catch (error) { store = null; }
+    if (!store) {
+      say("This browser keeps no records (no IndexedDB).");
       return;
     }
-    addRunDependency("lapo-records");
-    FS.syncfs(true, (error) => {
-      page.storeReady = !error;
-      if (error) say("The browser's store cannot be read: " + error);
-      removeRunDependency("lapo-records");
-    });
+    try {
+      FS.mount(IDBFS, {}, "/records");
+      addRunDependency("lapo-records");
+      FS.syncfs(true, (error) => {
+        page.storeReady = !error;
+        if (error) say("The browser's store cannot be read: " + error);
+        removeRunDependency("lapo-records");
+      });
+    } catch (error) {
+      say("The browser keeps no records here: " + error);
+    }
   };
 
   function isQuota(error) {
