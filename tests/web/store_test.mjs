@@ -1,6 +1,7 @@
-// The records' store failing in Debian's Chromium: a full quota on a write leaves the records
+// The records on the page in Debian's Chromium: a full quota on a write leaves the records
 // as the store held them, and a browser that keeps nothing stops the game with the file
-// fault's message, as on the desktop. Both end the game on an error the page shows.
+// fault's message, as on the desktop (both end the game on an error the page shows); and
+// lapo.dat goes up to the page and down again as the desktop game writes it.
 //   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test store_test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -74,4 +75,30 @@ test("a browser that keeps nothing stops the game with the file fault", { timeou
     assert.equal(await page.evaluate(() => lapoPage.storeReady), false);
     assert.ok(said.some((text) => text.includes("lapo.dat: cannot open the records file")),
               `no file fault among: ${said.join(" | ")}`);
+  }));
+
+// The records move between the desktop and the page as they are: a file of the native game
+// uploaded shows its players, and what the page downloads is byte for byte what the native
+// game writes for the same registrations.
+test("lapo.dat goes up to the page and comes down the same", { timeout: 120000 }, (t) =>
+  openPage(t, async (page, url, work) => {
+    const desktop = path.join(work, "desktop");
+    nativePicture(desktop, "key:0\nkey:5\nline:BOB\ndump:table\nkey:q\n", "table");
+    const uploaded = path.join(work, "uploaded.dat");
+    fs.copyFileSync(path.join(desktop, "lapo.dat"), uploaded);
+    const listed = nativePicture(desktop, "dump:select\nkey:q\n", "select");
+    const both = nativePicture(desktop, "key:0\nkey:6\nline:CAROL\ndump:table\nkey:q\n", "table");
+
+    await page.goto(url);
+    await waitFor(page, () => lapoPage.storeReady, "the store");
+    await Promise.all([page.waitForEvent("load"), page.setInputFiles("#upload", uploaded)]);
+    await waitForPicture(page, listed, "the select screen of the uploaded records");
+    await register(page, "6", "CAROL");
+    await waitForPicture(page, both, "the table after registering on the uploaded records");
+
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    const saved = path.join(work, "downloaded.dat");
+    await download.saveAs(saved);
+    assert.ok(fs.readFileSync(saved).equals(fs.readFileSync(path.join(desktop, "lapo.dat"))),
+              "the downloaded lapo.dat differs from the desktop game's");
   }));
