@@ -41,19 +41,16 @@ void skipUtf8Character(std::string_view& in) {
   in.remove_prefix(skip);
 }
 
-// The well-formed UTF-8 character at the front of `in` and its length: no overlong forms, no
-// surrogates, nothing past U+10FFFF. Nothing for anything else, a cut-off sequence included.
-struct Utf8Character {
-  std::uint32_t code;
-  std::size_t length;
-};
-
-std::optional<Utf8Character> decodeUtf8(std::string_view in) {
+// The well-formed UTF-8 character at the front of `in`, its bytes in `length`: no overlong
+// forms, no surrogates, nothing past U+10FFFF. Nothing for anything else, a cut-off sequence
+// included.
+std::optional<std::uint32_t> decodeUtf8(std::string_view in, std::size_t& length) {
   const auto byte = [&in](std::size_t i) { return static_cast<unsigned char>(in[i]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) return Utf8Character{lead, 1};
+  length = 1;
+  if (lead < 0x80) return lead;
   if (lead < 0xC2 || lead > 0xF4) return std::nullopt;
-  const std::size_t length = utf8Length(lead);
+  length = utf8Length(lead);
   if (in.size() < length) return std::nullopt;
   // The second byte's range narrows after E0, ED, F0 and F4.
   unsigned char low = 0x80;
@@ -68,7 +65,7 @@ std::optional<Utf8Character> decodeUtf8(std::string_view in) {
     if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
     code = code << 6 | (byte(i) & 0x3Fu);
   }
-  return Utf8Character{code, length};
+  return code;
 }
 
 void appendUtf8(std::string& out, std::uint32_t code) {
@@ -87,20 +84,21 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 // Converts the character at the front of `in` onto `out` and takes it off `in`; false, with
 // both as they were, for a character that is malformed or has no Shift-JIS code.
 bool encodeOne(std::string_view& in, std::string& out) {
-  const auto character = decodeUtf8(in);
+  std::size_t length = 0;
+  const auto character = decodeUtf8(in, length);
   if (!character) return false;
-  const auto isSilent = [code = character->code](const Cp932Run& run) {
-    return code >= run.first && code <= run.last;
+  const auto isSilent = [character](const Cp932Run& run) {
+    return *character >= run.first && *character <= run.last;
   };
   if (std::any_of(kCp932Silent.begin(), kCp932Silent.end(), isSilent)) {
-    in.remove_prefix(character->length);
+    in.remove_prefix(length);
     return true;
   }
-  const auto code = lookUp(kCp932Encoding, character->code);
+  const auto code = lookUp(kCp932Encoding, *character);
   if (!code) return false;
   if (*code > 0xFF) out += static_cast<char>(*code >> 8);
   out += static_cast<char>(*code & 0xFF);
-  in.remove_prefix(character->length);
+  in.remove_prefix(length);
   return true;
 }
 
