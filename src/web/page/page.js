@@ -10,6 +10,7 @@ var lapoPage = (function () {
   const notice = document.getElementById("notice");
   const events = [];
   const kControlKeys = ["Enter", "Backspace", "Escape", "Tab"];
+  const kLargestRecordsFile = 64 * 1024;
   const page = {
     storeReady: false,
     tones: 0,
@@ -171,7 +172,13 @@ var lapoPage = (function () {
   });
   document.getElementById("upload").addEventListener("change", async (event) => {
     const file = event.target.files[0];
+    event.target.value = "";
     if (!file) return;
+    // Nine records are a few hundred bytes; anything much larger is no records file.
+    if (file.size > kLargestRecordsFile) {
+      say("That is no lapo.dat: it is " + file.size + " bytes.");
+      return;
+    }
     const bytes = new Uint8Array(await file.arrayBuffer());
     FS.writeFile("/records/lapo.dat", bytes);
     const kept = await page.saveRecords();
