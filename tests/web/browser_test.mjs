@@ -57,7 +57,7 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
       assert.equal(await page.evaluate(() => lapoPage.audio.state), "running");
     });
 
-    await t.test("the race at real speed keeps the main thread mostly idle", async () => {
+    await t.test("the race goes on at real speed while the page is shown", async () => {
       const before = await figures(page);
       const started = await page.evaluate(() => performance.now());
       await page.waitForTimeout(5000);
