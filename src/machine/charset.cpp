@@ -112,8 +112,11 @@ std::string describeFailure(std::string_view rest) {
 
 }  // namespace
 
+// A Shift-JIS text is never longer than its UTF-8 form, and a UTF-8 text never more than
+// three times its Shift-JIS form: each conversion makes its string once.
 std::optional<std::string> tryToShiftJis(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   while (!utf8.empty()) {
     if (!encodeOne(utf8, out)) return std::nullopt;
   }
@@ -122,6 +125,7 @@ std::optional<std::string> tryToShiftJis(std::string_view utf8) {
 
 std::string toShiftJis(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   while (!utf8.empty()) {
     if (!encodeOne(utf8, out)) throw CharsetError(describeFailure(utf8));
   }
@@ -130,6 +134,7 @@ std::string toShiftJis(std::string_view utf8) {
 
 std::string toShiftJisDropping(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   while (!utf8.empty()) {
     if (!encodeOne(utf8, out)) skipUtf8Character(utf8);
   }
@@ -138,6 +143,7 @@ std::string toShiftJisDropping(std::string_view utf8) {
 
 std::string fromShiftJis(std::string_view sjis) {
   std::string out;
+  out.reserve(sjis.size() * 3);
   while (!sjis.empty()) {
     const auto first = static_cast<std::uint8_t>(sjis[0]);
     std::optional<std::uint16_t> code = lookUp(kCp932Decoding, first);
