@@ -5,20 +5,24 @@
 #   machine  the old machine as data, its one facade and the Host interface
 #   hosts    the hosts that need no window toolkit: null, script and dumps, recording, pacer
 #   sdl      the window host: the only files that include SDL
+#   web      the browser host, beside sdl (built only by the browser build, as sdl only by the
+#            native one): the only files that include emscripten's headers
 #   game     what every screen shares
 #   images   the pictures and the image bank
 #   roster   the records file and the player screens
 #   race     the courses, the race and its screens
 #   app      the program on top
-set(LAPO_LAYERS machine hosts sdl game images roster race app)
+set(LAPO_LAYERS machine hosts sdl web game images roster race app)
 set(LAPO_LAYER_machine)
 set(LAPO_LAYER_hosts machine)
 set(LAPO_LAYER_sdl machine hosts)
+set(LAPO_LAYER_web machine hosts)
 set(LAPO_LAYER_game machine)
 set(LAPO_LAYER_images machine game)
 set(LAPO_LAYER_roster machine game)
 set(LAPO_LAYER_race machine game images roster)
-set(LAPO_LAYER_app machine hosts sdl game images roster race)
+set(LAPO_LAYER_app machine hosts sdl web game images roster race)
 
 # System headers that only one layer may include.
 set(LAPO_ONLY_IN_sdl SDL)
+set(LAPO_ONLY_IN_web emscripten)

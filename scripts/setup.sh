@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, but only those missing.
-#   setup.sh          what building, playing and every test, check and benchmark need
-#   setup.sh --play   only what building and playing need
-#   --list            print the packages instead of installing them
+#   setup.sh            what building, playing and every test, check and benchmark need
+#   setup.sh --play     only what building and playing need
+#   setup.sh --web      also what the browser build and its tests need
+#   setup.sh --web-npm  npm alone (Debian's nodejs has it as a package of its own)
+#   --list              print the packages instead of installing them
 set -euo pipefail
 
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome
+  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome libfmt-dev
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xdotool imagemagick x11-apps libglib2.0-bin desktop-file-utils
   clang libclang-rt-dev clang-tidy clang-format cppcheck
   python3 time util-linux
-  desktop-file-utils appstream man-db
+  appstream man-db
 )
+web_packages=(emscripten node-acorn nodejs chromium)
 
 packages=("${play_packages[@]}" "${test_packages[@]}")
 list_only=0
 for arg in "$@"; do
   case "$arg" in
     --play) packages=("${play_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}") ;;
+    --web-npm) packages=(npm) ;;
     --list) list_only=1 ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac

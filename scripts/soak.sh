@@ -14,8 +14,11 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DLAPO_WERROR=ON -DLAPO_SANI
 cmake --build "$build_dir" -j"$(nproc)" --target lapo_tests
 
 # A small quarantine of freed blocks: the default one (256 MB) would show as resident memory
-# and hide what the game itself holds. 4 MB still catches a use after a recent free.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=4
+# and hide what the game itself holds. 1 MB still catches a use after a recent free: a game
+# frees only some 5 kB, so it holds the frees of the last two hundred games. (The memory is
+# measured with the quarantine emptied; a larger one still fills for hundreds of games, and
+# its filling would show as growth.)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LAPO_SOAK_GAMES=${LAPO_SOAK_GAMES:-1000}
 

@@ -2,7 +2,8 @@
 # The benchmark report: every figure of the project beside its goal, in one run. Builds an
 # optimised build in build-bench/, runs the Google Benchmark programs, then the game in a
 # window under Xvfb: the pacing measurement (bench/pacing), the time to the first frame and
-# the peak memory of a whole race. Exits 1 if a figure misses its goal.
+# the peak memory of a whole race; and, where there is a browser build, the page's figures in
+# headless Chromium (bench/web). Exits 1 if a figure misses its goal.
 # usage: bench/report/run.sh [--quick]   (--quick: 3 s instead of 8 s per pacing phase)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -90,6 +91,13 @@ done
 echo "pacing, ${seconds} s a phase ..." >&2
 (cd "$work" && "$OLDPWD/$pacing" "$seconds") >"$work/pacing.txt" 2>&1
 
+# The page's figures in headless Chromium, when there is a browser build (scripts/web.sh
+# --build-only) and its test driver is installed (npm ci in tests/web).
+if [ -f build-web/page/lapo.wasm ] && [ -d tests/web/node_modules/playwright-core ]; then
+  echo "the page in Chromium, ${seconds} s of racing ..." >&2
+  node bench/web/page_figures.mjs "$seconds" >"$work/web.json" || rm -f "$work/web.json"
+fi
+
 python3 - "$work" <<'EOF'
 import json, re, statistics, sys
 
@@ -170,6 +178,16 @@ for renderer, label, goal in (("chosen", "", True), ("software", ", SDL_RENDER_D
 headless = int(open(f"{work}/headless.kb").read().split()[-1]) / 1024
 add("peak resident memory, the same race headless", f"{headless:.1f} MB", "<= 40 MB",
     headless <= 40)
+
+try:
+    web = json.load(open(f"{work}/web.json"))
+    first, busy = web["firstFrameMillis"], web["busyShare"] * 100
+    add("the page: load to the first frame, Chromium", f"{first:.0f} ms", "<= 1 s", first <= 1000)
+    add("the page: main thread busy while racing", f"{busy:.1f} %", "<= 10 %", busy <= 10)
+except FileNotFoundError:
+    for figure, goal in (("the page: load to the first frame", "<= 1 s"),
+                         ("the page: main thread busy while racing", "<= 10 %")):
+        add(figure, "no web build", goal, None)
 
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'measured':>14}  {'goal':<10}")

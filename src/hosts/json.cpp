@@ -1,8 +1,9 @@
 // JSON strings and numbers, and hex digits.
 #include "hosts/json.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "machine/decimal_text.h"
 
 namespace lapo {
 
@@ -11,9 +12,7 @@ namespace {
 template <typename Number>
 std::string shortestNumber(Number value) {
   if (!std::isfinite(value)) return "null";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return shortestDecimal(value);
 }
 
 }  // namespace

@@ -1,14 +1,24 @@
 // Writes what the screen shows to a PNG file through libpng's simplified interface, which
-// keeps libpng's longjmp error handling away from C++ code.
+// keeps libpng's longjmp error handling away from C++ code. A build without libpng (the
+// browser's) writes no PNG.
 #include "hosts/png_writer.h"
 
+#ifndef LAPO_NO_PNG
 #include <png.h>
+#endif
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace lapo {
+
+#ifdef LAPO_NO_PNG
+
+void writePng(const std::filesystem::path& /*path*/,
+              std::span<const std::uint32_t, kComposedPixels> /*rgb*/) {}
+
+#else
 
 void writePng(const std::filesystem::path& path,
               std::span<const std::uint32_t, kComposedPixels> rgb) {
@@ -31,5 +41,7 @@ void writePng(const std::filesystem::path& path,
     throw std::runtime_error("cannot write PNG " + path.string() + ": " + reason);
   }
 }
+
+#endif
 
 }  // namespace lapo

@@ -1,61 +1,27 @@
-// The screen's character set, Shift-JIS (CP932), to and from UTF-8 through iconv, and the byte
-// classes that decide how many cells a character takes.
+// The screen's character set, Shift-JIS (CP932), to and from UTF-8 through the tables made from
+// iconv when the program was built, and the byte classes that decide how many cells a character
+// takes.
 #include "machine/charset.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <span>
+
+#include "machine/cp932_table.h"
 
 namespace lapo {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
-// One iconv conversion descriptor, closed when it goes.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == kInvalid) {
-      throw CharsetError(std::string("cannot convert from ") + from + " to " + to + ": " +
-                         std::strerror(errno));
-    }
-  }
-  ~Converter() { iconv_close(handle_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  enum class Stop { kDone, kInvalid, kIncomplete };
-
-  // Converts as much of `in` as it can, appending to `out`; `in` keeps what is left, starting
-  // with the sequence that stopped the conversion.
-  Stop convert(std::string_view& in, std::string& out) {
-    char buffer[1024];
-    while (!in.empty()) {
-      char* inPtr = const_cast<char*>(in.data());
-      std::size_t inLeft = in.size();
-      char* outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
-      const std::size_t result = iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft);
-      const int error = errno;
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      in.remove_prefix(in.size() - inLeft);
-      if (result != static_cast<std::size_t>(-1)) continue;
-      if (error == E2BIG) continue;
-      reset();
-      return error == EINVAL ? Stop::kIncomplete : Stop::kInvalid;
-    }
-    return Stop::kDone;
-  }
-
- private:
-  static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(std::intptr_t{-1});
-
-  void reset() { iconv(handle_, nullptr, nullptr, nullptr, nullptr); }
-
-  iconv_t handle_;
-};
+std::optional<std::uint16_t> lookUp(std::span<const Cp932Pair> table, std::uint32_t from) {
+  if (from > 0xFFFF) return std::nullopt;
+  const auto found =
+      std::lower_bound(table.begin(), table.end(), from,
+                       [](const Cp932Pair& pair, std::uint32_t key) { return pair.from < key; });
+  if (found == table.end() || found->from != from) return std::nullopt;
+  return found->to;
+}
 
 // Bytes of the UTF-8 sequence that starts with `lead`; a stray byte counts as one.
 std::size_t utf8Length(unsigned char lead) {
@@ -75,7 +41,68 @@ void skipUtf8Character(std::string_view& in) {
   in.remove_prefix(skip);
 }
 
-// The first character iconv cannot take, for the error message.
+// The well-formed UTF-8 character at the front of `in`, its bytes in `length`: no overlong
+// forms, no surrogates, nothing past U+10FFFF. Nothing for anything else, a cut-off sequence
+// included.
+std::optional<std::uint32_t> decodeUtf8(std::string_view in, std::size_t& length) {
+  const auto byte = [&in](std::size_t i) { return static_cast<unsigned char>(in[i]); };
+  const unsigned char lead = byte(0);
+  length = 1;
+  if (lead < 0x80) return lead;
+  if (lead < 0xC2 || lead > 0xF4) return std::nullopt;
+  length = utf8Length(lead);
+  if (in.size() < length) return std::nullopt;
+  // The second byte's range narrows after E0, ED, F0 and F4.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  if (byte(1) < low || byte(1) > high) return std::nullopt;
+  std::uint32_t code = lead & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    code = code << 6 | (byte(i) & 0x3Fu);
+  }
+  return code;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Converts the character at the front of `in` onto `out` and takes it off `in`; false, with
+// both as they were, for a character that is malformed or has no Shift-JIS code.
+bool encodeOne(std::string_view& in, std::string& out) {
+  std::size_t length = 0;
+  const auto character = decodeUtf8(in, length);
+  if (!character) return false;
+  const auto isSilent = [character](const Cp932Run& run) {
+    return *character >= run.first && *character <= run.last;
+  };
+  if (std::any_of(kCp932Silent.begin(), kCp932Silent.end(), isSilent)) {
+    in.remove_prefix(length);
+    return true;
+  }
+  const auto code = lookUp(kCp932Encoding, *character);
+  if (!code) return false;
+  if (*code > 0xFF) out += static_cast<char>(*code >> 8);
+  out += static_cast<char>(*code & 0xFF);
+  in.remove_prefix(length);
+  return true;
+}
+
+// The first character that has no Shift-JIS code, for the error message.
 std::string describeFailure(std::string_view rest) {
   std::string_view character = rest;
   skipUtf8Character(rest);
@@ -85,37 +112,55 @@ std::string describeFailure(std::string_view rest) {
 
 }  // namespace
 
+// A Shift-JIS text is never longer than its UTF-8 form, and a UTF-8 text never more than
+// three times its Shift-JIS form: each conversion makes its string once.
 std::optional<std::string> tryToShiftJis(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
   std::string out;
-  if (converter.convert(utf8, out) != Converter::Stop::kDone) return std::nullopt;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    if (!encodeOne(utf8, out)) return std::nullopt;
+  }
   return out;
 }
 
 std::string toShiftJis(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
   std::string out;
-  std::string_view rest = utf8;
-  if (converter.convert(rest, out) != Converter::Stop::kDone) {
-    throw CharsetError(describeFailure(rest));
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    if (!encodeOne(utf8, out)) throw CharsetError(describeFailure(utf8));
   }
   return out;
 }
 
 std::string toShiftJisDropping(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
   std::string out;
-  while (converter.convert(utf8, out) != Converter::Stop::kDone) skipUtf8Character(utf8);
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    if (!encodeOne(utf8, out)) skipUtf8Character(utf8);
+  }
   return out;
 }
 
 std::string fromShiftJis(std::string_view sjis) {
-  Converter converter("UTF-8", "CP932");
   std::string out;
-  while (converter.convert(sjis, out) != Converter::Stop::kDone) {
-    // A lead byte with a valid trail is one undefined character; anything else is one bad byte.
-    out += kReplacement;
-    sjis.remove_prefix(static_cast<std::size_t>(charLength(sjis, 0)));
+  out.reserve(sjis.size() * 3);
+  while (!sjis.empty()) {
+    const auto first = static_cast<std::uint8_t>(sjis[0]);
+    std::optional<std::uint16_t> code = lookUp(kCp932Decoding, first);
+    std::size_t length = 1;
+    if (!code && sjis.size() > 1) {
+      code = lookUp(kCp932Decoding,
+                    static_cast<std::uint32_t>(first) << 8 | static_cast<std::uint8_t>(sjis[1]));
+      length = 2;
+    }
+    if (code) {
+      appendUtf8(out, *code);
+    } else {
+      // A lead byte with a valid trail is one undefined character; anything else is one bad byte.
+      out += kReplacement;
+      length = static_cast<std::size_t>(charLength(sjis, 0));
+    }
+    sjis.remove_prefix(length);
   }
   return out;
 }

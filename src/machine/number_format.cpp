@@ -3,12 +3,12 @@
 #include "machine/number_format.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
+
+#include "machine/decimal_text.h"
 
 namespace lapo {
 namespace {
@@ -63,20 +63,15 @@ int exponentOf(std::string_view scientific) {
 // rounded 17-digit form ends in 5, where that 5 may have come from ...4999.
 char exactSeventeenthDigit(double magnitude) {
   // 767 significant digits carry every finite double exactly.
-  std::array<char, 800> text{};
-  std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific,
-                767);
-  return text[kSignificantDigits + 1];  // past the leading digit and the point
+  return scientificDigits(magnitude, 767)[kSignificantDigits + 1];  // past the digit and point
 }
 
 // The first 16 significant digits of a finite magnitude, rounded half away from zero.
 Digits decimalDigits(double magnitude) {
   Digits x;
   if (magnitude == 0) return x;
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                    std::chars_format::scientific, kSignificantDigits);
-  const std::string_view form(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
+  const std::string text = scientificDigits(magnitude, kSignificantDigits);
+  const std::string_view form(text);
   x.d[0] = form[0];
   for (int i = 1; i <= kSignificantDigits; ++i) {
     x.d[static_cast<std::size_t>(i)] = form[static_cast<std::size_t>(i + 1)];

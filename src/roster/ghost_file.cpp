@@ -1,11 +1,24 @@
 // Writing and reading the bytes of a ghost.
 #include "roster/ghost_file.h"
 
-#include <bit>
+#include <cstring>
 
 namespace lapo {
 
 namespace {
+
+// The float's bits as they are, both ways; the same on every C library.
+float floatOfBits(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::uint32_t bitsOfFloat(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 constexpr std::string_view kMagic = "LAPOGHST";
 constexpr std::uint8_t kFormat = 1;
@@ -57,7 +70,7 @@ bool readHeader(std::string_view bytes, GhostRecord& ghost, std::size_t& polls, 
     why = "no such player slot or timed course";
     return false;
   }
-  ghost.totalTicks = std::bit_cast<float>(wordAt(bytes, 12));
+  ghost.totalTicks = floatOfBits(wordAt(bytes, 12));
   polls = wordAt(bytes, 16);
   if (polls == 0 || polls > kMaxGhostPolls) {
     why = "an impossible number of race polls";
@@ -84,7 +97,7 @@ std::string encodeGhost(const GhostRecord& ghost) {
   out += static_cast<char>(ghost.slot);
   out += static_cast<char>(ghost.course);
   out += '\0';
-  putWord(out, std::bit_cast<std::uint32_t>(ghost.totalTicks));
+  putWord(out, bitsOfFloat(ghost.totalTicks));
   putWord(out, static_cast<std::uint32_t>(ghost.polls.size()));
   out += ghost.polls;
   putWord(out, fnv1a(out));

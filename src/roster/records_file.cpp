@@ -2,7 +2,6 @@
 // disk before it returns, and a failed write undone so that the other records stay as they were.
 #include "roster/records_file.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -24,7 +23,8 @@ constexpr mode_t kNewFileMode = 0644;
 constexpr std::size_t kTimeOffsets[] = {20, 28, 36};
 
 void putDouble(RecordBytes& bytes, std::size_t at, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   for (std::size_t i = 0; i < sizeof bits; ++i) {
     bytes[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
   }
@@ -35,7 +35,9 @@ double getDouble(const RecordBytes& bytes, std::size_t at) {
   for (std::size_t i = 0; i < sizeof bits; ++i) {
     bits |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
   }
-  return std::bit_cast<double>(bits);
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 off_t recordOffset(int recordNo) {

@@ -19,8 +19,10 @@
 #endif
 #ifdef LAPO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
-// The allocator's count of live bytes; gcc ships no header that declares it.
+// The allocator's count of live bytes, and emptying its quarantine back into the allocator;
+// gcc ships no header that declares them.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace lapo::testing {
@@ -71,7 +73,12 @@ struct Memory {
   std::int64_t heap = 0;
 };
 
+// Under AddressSanitizer the quarantine is emptied first: how full it is depends on how much
+// the program happened to free lately, not on what it holds.
 inline Memory memoryNow() {
+#ifdef LAPO_ADDRESS_SANITIZER
+  __sanitizer_purge_allocator();
+#endif
   return {residentBytes(), liveHeapBytes()};
 }
 

@@ -47,10 +47,12 @@ std::string gameScript(int game) {
          "\n" + raceOfCourseOne(slotOfGame(game));
 }
 
-// The script host, watched: the memory as game 11 begins and as the last "q" is served.
+// The script host, watched: the memory as game 11 begins and as the last "q" is served (a
+// measure empties the sanitizer's quarantine, so only the last game's are taken).
 class SoakHost : public Host {
  public:
-  explicit SoakHost(Script script) : inner_(std::move(script), std::filesystem::current_path()) {}
+  SoakHost(Script script, int games)
+      : inner_(std::move(script), std::filesystem::current_path()), games_(games) {}
 
   void displayFrame(const Machine& machine) override { inner_.displayFrame(machine); }
   void beep() override { inner_.beep(); }
@@ -59,7 +61,7 @@ class SoakHost : public Host {
   std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override {
     std::optional<std::string> key = inner_.nextKey(mode, machine);
     if (key == kRegisterKey && ++gamesBegun == kSettledAfterGames + 1) settled = memoryNow();
-    if (key == "q") last = memoryNow();
+    if (key == "q" && gamesBegun == games_) last = memoryNow();
     return key;
   }
 
@@ -69,6 +71,7 @@ class SoakHost : public Host {
 
  private:
   ScriptHost inner_;
+  int games_;
 };
 
 double timeAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -84,7 +87,7 @@ TEST(Soak, GameAfterGameKeepsEveryRecordWholeAndMemorySteady) {
   text += "key:q\n";
 
   InScratchWorkingDir dir;
-  SoakHost host(parseScript(text));
+  SoakHost host(parseScript(text), games);
   const RunResult result = runGame(host);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(host.gamesBegun, games);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check itself: it passes on the tree, and fails on a copy with an include planted
-# that runs up a layer (the machine reaching for the game flow) or a stray SDL header, naming
+# that runs up a layer (the machine reaching for the game flow, the window reaching for the
+# browser) or a stray SDL or emscripten header, naming
 # the file and the line.
 set -euo pipefail
 source_root=$1
@@ -37,4 +38,8 @@ expect_fault src/machine/clock.h '#include "app/game_flow.h"' \
 expect_fault src/game/game.h '#include "roster/records_file.h"' \
   "game includes roster/records_file.h, but the layer game may not use roster"
 expect_fault src/race/courses.cpp '#include <SDL.h>' "race includes <SDL.h>, which only sdl may include"
+expect_fault src/app/run_game.cpp '#include <emscripten/html5.h>' \
+  "app includes <emscripten/html5.h>, which only web may include"
+expect_fault src/sdl/sdl_host.cpp '#include "web/web_host.h"' \
+  "sdl includes web/web_host.h, but the layer sdl may not use web"
 echo "planted upward includes are found"

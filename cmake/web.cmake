@@ -1,0 +1,64 @@
+# The browser build, configured with emcmake into build-web/ (see scripts/web.sh). The tables the
+# native build generates (the font, CP932) are compiled from LAPO_GENERATED_DIR; libpng has no
+# browser build here, so dumps made under Node leave the PNG out. Two programs come of the same
+# libraries: lapo.js, the headless runner for Node with Node's own file system, and page/lapo.js
+# with page/index.html, the game on a web page.
+set(LAPO_GENERATED_DIR "" CACHE PATH "The native build's generated/ folder")
+foreach(table font_table cp932_table)
+  if(NOT EXISTS "${LAPO_GENERATED_DIR}/${table}.cpp")
+    message(FATAL_ERROR "${table}.cpp not found in LAPO_GENERATED_DIR: build the native "
+                        "target lapo_tables first (scripts/web.sh does)")
+  endif()
+endforeach()
+
+# One set of code flags for every object: C++ exceptions are used all through the game.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+
+function(lapo_web_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS src/${name}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "src/app/(main|page_main_web|window_runner)\\.cpp$")
+  add_library(lapo_${name} STATIC ${sources} ${ARGN})
+  target_include_directories(lapo_${name} PUBLIC src)
+  target_compile_options(lapo_${name} PRIVATE ${LAPO_WARNINGS})
+  foreach(below IN LISTS LAPO_LAYER_${name})
+    if(NOT below STREQUAL "sdl")
+      target_link_libraries(lapo_${name} PUBLIC lapo_${below})
+    endif()
+  endforeach()
+endfunction()
+
+foreach(layer IN LISTS LAPO_LAYERS)
+  if(layer STREQUAL "machine")
+    lapo_web_layer(machine "${LAPO_GENERATED_DIR}/font_table.cpp"
+                   "${LAPO_GENERATED_DIR}/cp932_table.cpp")
+  elseif(NOT layer STREQUAL "sdl")
+    lapo_web_layer(${layer})
+  endif()
+endforeach()
+target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
+target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
+target_compile_definitions(lapo_hosts PRIVATE LAPO_NO_PNG)
+
+# The headless runner under Node: node --no-experimental-fetch lapo.js --headless --script ...
+add_executable(lapo src/app/main.cpp)
+target_compile_options(lapo PRIVATE ${LAPO_WARNINGS})
+target_compile_definitions(lapo PRIVATE LAPO_VERSION="${PROJECT_VERSION}")
+target_link_libraries(lapo PRIVATE lapo_app)
+target_link_options(lapo PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The game on a web page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the
+# game's loop hand the thread back to the browser at every display frame.
+set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
+add_executable(lapo_page src/app/page_main_web.cpp)
+target_compile_options(lapo_page PRIVATE ${LAPO_WARNINGS})
+target_link_libraries(lapo_page PRIVATE lapo_app lapo_web)
+set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
+set(LAPO_PAGE_SCRIPT "${PROJECT_SOURCE_DIR}/src/web/page/page.js")
+target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+                    -lidbfs.js -sFORCE_FILESYSTEM=1 "--pre-js=${LAPO_PAGE_SCRIPT}")
+set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPT}")
+add_custom_command(TARGET lapo_page POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
+          "${LAPO_PAGE_DIR}/index.html"
+  VERBATIM)

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The browser build and its tests, for CI: sets up what is missing, builds the native runner and
+# the browser build, runs every golden script under Node against the native runner, then the
+# page in Debian's Chromium, headless. About 2 minutes on a machine that has built once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh --web
+if ! command -v npm >/dev/null; then
+  bash scripts/setup.sh --web-npm
+fi
+bash scripts/web.sh --build-only
+cmake --build build --target lapo -j"$(nproc)"
+
+bash tests/web/node_golden_test.sh build/lapo build-web/lapo.js tests/data/golden
+
+# playwright-core as pinned in the lockfile; it never downloads a browser, the tests use
+# Debian's /usr/bin/chromium.
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+LAPO_NATIVE="$PWD/build/lapo" LAPO_PAGE_DIR="$PWD/build-web/page" \
+  node --test --test-concurrency=1 tests/web/browser_test.mjs tests/web/store_test.mjs \
+    tests/web/typing_test.mjs

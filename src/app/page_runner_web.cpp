@@ -1,0 +1,54 @@
+// The game on the page: the browser host, and the records file's calls writing through to the
+// browser's store after every write.
+#include <cerrno>
+
+#include "app/page_runner.h"
+#include "app/run_game.h"
+#include "game/game.h"
+#include "roster/records_file.h"
+#include "web/page_bridge.h"
+#include "web/web_host.h"
+
+namespace lapo {
+
+namespace {
+
+// The system's calls on the in-memory file system the page read the store into; a write is
+// only on the disk once the store holds it, so fdatasync waits for the store. With no store
+// (private mode, storage refused) the file does not open: the game says so as it says of a
+// file fault on the desktop, and nothing the store holds is touched.
+FileCalls storeFileCalls() {
+  FileCalls calls = systemFileCalls();
+  const auto open = calls.open;
+  calls.open = [open](const char* path, int flags, mode_t mode) {
+    if (!pageStoreReady()) {
+      errno = EIO;
+      return -1;
+    }
+    return open(path, flags, mode);
+  };
+  const auto fdatasync = calls.fdatasync;
+  calls.fdatasync = [fdatasync](int fd) {
+    if (fdatasync(fd) != 0) return -1;
+    const int error = pageSaveRecords();
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
+  };
+  return calls;
+}
+
+}  // namespace
+
+int runPage() {
+  WebHost host;
+  // The ghost is always raced beside; the page's box says whether it is shown.
+  RunSettings settings;
+  settings.ghost = true;
+  const RunResult result = runGame(
+      host, {}, [](Game& game) { game.records.useFileCalls(storeFileCalls()); }, settings);
+  pageEnded(result.status);
+  return result.status;
+}
+
+}  // namespace lapo

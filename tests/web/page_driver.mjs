@@ -1,0 +1,118 @@
+// Driving the game's page in Debian's Chromium: a server for the built page on 127.0.0.1, a
+// headless Chromium on a fresh profile, the native runner's pictures, and the canvas.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { readPngRgb } from "./png.mjs";
+
+// The native runner and the built page: from the environment, or where the builds put them.
+const sourceRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+export const native = path.resolve(process.env.LAPO_NATIVE || path.join(sourceRoot, "build/lapo"));
+export const pageDir =
+  path.resolve(process.env.LAPO_PAGE_DIR || path.join(sourceRoot, "build-web/page"));
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+export function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, "http://127.0.0.1").pathname;
+    const file = path.join(root, name === "/" ? "index.html" : path.normalize(name));
+    if (!file.startsWith(root + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, bytes) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "text/plain" });
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,  // Chromium's sandbox does not run as root
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  return { context, profile };
+}
+
+// The native runner's picture at the script's dump NAME, run in DIR (where lapo.dat lives).
+export function nativePicture(dir, script, name) {
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, "input.script"), script);
+  execFileSync(native, ["--headless", "--script", "input.script", "--dump-dir", "."],
+               { cwd: dir });
+  return readPngRgb(fs.readFileSync(path.join(dir, name + ".png"))).rgb;
+}
+
+export async function canvasRgb(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const rgba = canvas.getContext("2d").getImageData(0, 0, 640, 400).data;
+    const rgb = new Uint8Array(640 * 400 * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4) {
+      rgb[j++] = rgba[i];
+      rgb[j++] = rgba[i + 1];
+      rgb[j++] = rgba[i + 2];
+    }
+    let text = "";
+    for (let i = 0; i < rgb.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
+
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++count;
+  }
+  return count;
+}
+
+// Waits until the canvas shows exactly `expected`; fails with how far off it was.
+export async function waitForPicture(page, expected, what, millis = 30000) {
+  const until = Date.now() + millis;
+  let shown;
+  do {
+    shown = await canvasRgb(page);
+    if (shown.equals(expected)) return;
+    await page.waitForTimeout(100);
+  } while (Date.now() < until);
+  assert.fail(`${what}: ${differingPixels(shown, expected)} pixels differ from the native picture`);
+}
+
+export async function waitFor(page, predicate, what, millis = 30000) {
+  try {
+    await page.waitForFunction(predicate, null, { timeout: millis, polling: 100 });
+  } catch (error) {
+    assert.fail(`${what}: not within ${millis} ms`);
+  }
+}
+
+export const figures = (page) => page.evaluate(() => ({ ...lapoPage.figures }));
+
+export async function setHidden(page, hidden) {
+  await page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true, get: () => (value ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}

@@ -1,0 +1,54 @@
+// A Japanese name typed on the page through the browser's input method: the composition shows
+// over the screen while it is worked on, and the committed name registers as the native runner
+// registers the same line.
+//   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test typing_test.mjs
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import {
+  canvasRgb, launch, nativePicture, pageDir, serve, waitFor, waitForPicture,
+} from "./page_driver.mjs";
+
+test("a name typed through the input method registers", { timeout: 120000 }, async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-typing-"));
+  const server = await serve(pageDir);
+  const { context, profile } = await launch();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const select = nativePicture(path.join(work, "fresh"), "dump:select\nkey:q\n", "select");
+    const records = path.join(work, "records");
+    const asked = nativePicture(records, "key:0\nkey:5\ndump:name\nline:X\nkey:q\n", "name");
+    fs.rmSync(records, { recursive: true });
+    const table = nativePicture(records, "key:0\nkey:5\nline:ｷｬﾛﾙ 花子\ndump:table\nkey:q\n",
+                                "table");
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await waitForPicture(page, select, "the select screen");
+    await page.keyboard.press("0");
+    await page.waitForTimeout(300);
+    await page.keyboard.press("5");
+    await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
+    await waitForPicture(page, asked, "the name entry's question");
+
+    const ime = await context.newCDPSession(page);
+    await page.keyboard.insertText("ｷｬﾛﾙ ");
+    await page.waitForTimeout(500);
+    const typed = await canvasRgb(page);
+    assert.ok(!typed.equals(asked), "the typed text does not show");
+    await ime.send("Input.imeSetComposition", { text: "はなこ", selectionStart: 3, selectionEnd: 3 });
+    await page.waitForTimeout(500);
+    const composing = await canvasRgb(page);
+    assert.ok(!composing.equals(typed), "the composition does not show");
+    await ime.send("Input.insertText", { text: "花子" });
+    await page.waitForTimeout(300);
+    assert.ok(!(await canvasRgb(page)).equals(composing), "the composition stays after it ended");
+    await page.keyboard.press("Enter");
+    await waitForPicture(page, table, "the table after the registration");
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
