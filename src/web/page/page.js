@@ -158,6 +158,12 @@ var lapoPage = (function () {
     }
   });
 
+  // The ghosts are written beside the records just after them; they reach the store with the
+  // next records write, or here, when the page is put away or closed.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden" && page.storeReady) page.saveRecords();
+  });
+
   document.getElementById("download").addEventListener("click", () => {
     let bytes;
     try { bytes = FS.readFile("/records/lapo.dat"); } catch (error) {
