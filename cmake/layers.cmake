@@ -26,3 +26,27 @@ set(LAPO_LAYER_app machine hosts sdl web game images roster race)
 # System headers that only one layer may include.
 set(LAPO_ONLY_IN_sdl SDL)
 set(LAPO_ONLY_IN_web emscripten)
+
+# Builds the library of every layer but `skip` (the host this build has no toolkit for), each
+# from the sources of its folder less those matching `exclude`, linking the layers below it that
+# it uses; the machine's also takes the generated tables given after `exclude`.
+function(lapo_add_layers skip exclude)
+  foreach(name IN LISTS LAPO_LAYERS)
+    if(name STREQUAL skip)
+      continue()
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS src/${name}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "${exclude}")
+    if(name STREQUAL "machine")
+      list(APPEND sources ${ARGN})
+    endif()
+    add_library(lapo_${name} STATIC ${sources})
+    target_include_directories(lapo_${name} PUBLIC src)
+    target_compile_options(lapo_${name} PRIVATE ${LAPO_WARNINGS})
+    foreach(below IN LISTS LAPO_LAYER_${name})
+      if(NOT below STREQUAL skip)
+        target_link_libraries(lapo_${name} PUBLIC lapo_${below})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

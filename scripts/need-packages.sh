@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages named on the command line, but only those missing (as
-# scripts/setup.sh does for the whole tree). Waits up to ten minutes for another apt-get or dpkg
+# Installs the Debian packages named on the command line, but only those missing; scripts/setup.sh
+# names the tree's. Waits up to ten minutes for another apt-get or dpkg
 # run to let go of the package lock.
 set -euo pipefail
 

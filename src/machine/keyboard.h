@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lapo {
 
@@ -32,6 +33,9 @@ class KeyBuffer {
  public:
   // False (and the key dropped) when the buffer already holds 16 keys.
   bool push(std::string key);
+  // Each character of `sjis` as a key of its own, in order (typed text); what does not fit is
+  // dropped.
+  void pushCharacters(std::string_view sjis);
   std::optional<std::string> pop();
   void clear() { keys_.clear(); }
   std::size_t size() const { return keys_.size(); }

@@ -6,18 +6,6 @@
 
 namespace lapo {
 
-namespace {
-
-void pushCharacters(KeyBuffer& keys, const std::string& sjis) {
-  for (std::size_t pos = 0; pos < sjis.size();) {
-    const auto length = static_cast<std::size_t>(charLength(sjis, pos));
-    keys.push(sjis.substr(pos, length));
-    pos += length;
-  }
-}
-
-}  // namespace
-
 SdlInput::SdlInput(SdlVideo& video) : video_(video) {
   // SDL starts with text input on; the menus and the race read plain key presses.
   SDL_StopTextInput();
@@ -68,7 +56,7 @@ void SdlInput::handle(const SDL_Event& event) {
       // The text of the key that closed the help is the help's, not the line's.
       if (std::exchange(helpClosedByKey_, false)) break;
       if (mode_ == InputMode::kLine && !paused()) {
-        pushCharacters(keys_, toShiftJisDropping(event.text.text));
+        keys_.pushCharacters(toShiftJisDropping(event.text.text));
         if (!composition_.empty()) redraw_ = true;
         composition_.clear();
       }

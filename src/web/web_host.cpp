@@ -18,14 +18,6 @@ constexpr double kHiddenWaitMillis = 100;
 constexpr std::uint32_t kCompositionInk = 0x00FFFFFF;
 constexpr double kNanosPerMilli = 1e6;
 
-void pushCharacters(KeyBuffer& keys, const std::string& sjis) {
-  for (std::size_t pos = 0; pos < sjis.size();) {
-    const auto length = static_cast<std::size_t>(charLength(sjis, pos));
-    keys.push(sjis.substr(pos, length));
-    pos += length;
-  }
-}
-
 }  // namespace
 
 WebHost::WebHost() : frame_(kComposedPixels), rgba_(static_cast<std::size_t>(kComposedPixels) * 4) {
@@ -46,7 +38,7 @@ void WebHost::pump() {
       }
       case PageEvent::Kind::kText:
         if (mode_ != InputMode::kLine) break;
-        pushCharacters(keys_, toShiftJisDropping(event.key));
+        keys_.pushCharacters(toShiftJisDropping(event.key));
         if (!composition_.empty()) redraw_ = true;
         composition_.clear();
         break;
