@@ -2,14 +2,16 @@
 // registered through the name field with the touch controls, a race started, steered and
 // changed gear, each screen the native runner's picture of the same keys; a held control
 // repeating; the crash's buzz; the screen fitted beside the controls in portrait and landscape
-// (screenshots to LAPO_WEB_SHOTS when set).
+// (screenshots to LAPO_WEB_SHOTS when set), asking for no zoom; where the controls show.
 //   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test touch_test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasRgb, nativePicture, pageDir, serve, waitFor, waitForPicture } from "./page_driver.mjs";
+import {
+  canvasRgb, launch, nativePicture, pageDir, serve, waitFor, waitForPicture,
+} from "./page_driver.mjs";
 import { kLandscape, kPortrait, launchPhone, layout, overlaps, tapKey } from "./phone_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
@@ -172,9 +174,68 @@ test("the screen fits beside the controls", { timeout: 120000 }, async (t) => {
         }
       });
     }
+    // Headless Chromium zooms on no synthetic pinch or double tap, so what is checked is what
+    // the page asks of the browser: no zoom by the viewport, no panning or zooming by touch
+    // anywhere over the game (a touch action is the narrowest of the element's and its
+    // ancestors'), and a touch that moves taken by the page.
+    await t.test("the page asks for no zoom and no scroll over the game", async () => {
+      const asked = await page.evaluate(() => {
+        const actions = [];
+        for (let at = document.getElementById("screen"); at; at = at.parentElement) {
+          actions.push(getComputedStyle(at).touchAction);
+        }
+        const move = new TouchEvent("touchmove", { bubbles: true, cancelable: true });
+        document.getElementById("screen").dispatchEvent(move);
+        return { viewport: document.querySelector('meta[name="viewport"]').content, actions,
+                 moveTaken: move.defaultPrevented };
+      });
+      assert.match(asked.viewport, /user-scalable=no/);
+      assert.match(asked.viewport, /maximum-scale=1(\D|$)/);
+      assert.ok(asked.actions.includes("none"), `touch actions ${asked.actions}`);
+      assert.equal(asked.moveTaken, true, "a touch that moves may scroll the page");
+    });
   } finally {
     await context.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// Where the controls show: [the browser, the page's address, shown]
+const kShowing = [
+  ["a desktop", desktop, "", false],
+  ["a desktop asking for them", desktop, "?touch", true],
+  ["a phone", phone, "", true],
+];
+async function desktop() { return launch(); }
+async function phone() { return launchPhone(); }
+
+test("the touch controls show on a touch screen or on request", { timeout: 120000 }, async (t) => {
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const shown = (page) => page.evaluate(() => document.body.classList.contains("touch") &&
+                                         document.getElementById("touch-keys").checked);
+  try {
+    for (const [name, browser, query, expected] of kShowing) {
+      await t.test(name, async () => {
+        const { context, profile } = await browser();
+        try {
+          const page = context.pages()[0] || (await context.newPage());
+          await page.goto(url + query);
+          assert.equal(await shown(page), expected);
+          assert.equal(await page.locator('[data-key="s"]').isVisible(), expected);
+          // The box under the screen turns them the other way, and the page remembers it.
+          await page.locator("#touch-keys").click();
+          assert.equal(await shown(page), !expected);
+          await page.goto(url);
+          assert.equal(await shown(page), !expected);
+        } finally {
+          await context.close();
+          fs.rmSync(profile, { recursive: true, force: true });
+        }
+      });
+    }
+  } finally {
+    server.close();
   }
 });
