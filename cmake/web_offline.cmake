@@ -12,7 +12,8 @@ foreach(file IN LISTS page_extras)
 endforeach()
 set(page_icons "")
 foreach(size 192 512)
-  list(APPEND page_icons COMMAND "${LAPO_ICON_GEN}" ${size} "${LAPO_PAGE_DIR}/icons/lapo-${size}.png")
+  list(APPEND page_icons
+       COMMAND "${LAPO_ICON_GEN}" ${size} "${LAPO_PAGE_DIR}/icons/lapo-${size}.png")
 endforeach()
 
 # Run at every build: a few copies, two icons and the worker's version.

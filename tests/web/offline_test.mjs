@@ -17,8 +17,8 @@ const build = (page) =>
 // A new build of the page: a changed page and a worker of another version.
 function rebuild(site) {
   const index = path.join(site, "index.html");
-  fs.writeFileSync(index, fs.readFileSync(index, "utf8")
-                              .replace("<head>", '<head>\n<meta name="lapo-build" content="next">'));
+  const marked = '<head>\n<meta name="lapo-build" content="next">';
+  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", marked));
   const worker = path.join(site, "sw.js");
   fs.writeFileSync(worker, fs.readFileSync(worker, "utf8")
                                .replace(/const kVersion = "[^"]*";/, 'const kVersion = "next";'));
@@ -55,7 +55,8 @@ test("after one visit the page plays with no network", { timeout: 180000 }, asyn
                           "/manifest.webmanifest", "/icons/lapo-192.png"]) {
         assert.ok(kept.includes(file), `${file} is not kept`);
       }
-      const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+      const manifest =
+          await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
       assert.equal(manifest.display, "fullscreen");
       assert.equal(manifest.orientation, "landscape");
       assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);

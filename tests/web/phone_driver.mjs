@@ -45,7 +45,8 @@ export const layout = (page) => page.evaluate(() => {
   const canvas = document.getElementById("screen");
   const screen = box(canvas);
   const inset = 1;
-  const corners = [[screen.left + inset, screen.top + inset], [screen.right - inset, screen.top + inset],
+  const corners = [[screen.left + inset, screen.top + inset],
+                   [screen.right - inset, screen.top + inset],
                    [screen.left + inset, screen.bottom - inset],
                    [screen.right - inset, screen.bottom - inset]];
   return {
