@@ -52,6 +52,7 @@ export const layout = (page) => page.evaluate(() => {
   return {
     screen,
     stage: box(document.getElementById("stage")),
+    rendering: getComputedStyle(canvas).imageRendering,
     controls: shown.map((element) => ({ key: element.dataset.key || element.id, ...box(element) })),
     cornersShown: corners.every(([x, y]) => document.elementFromPoint(x, y) === canvas),
     scrolls: document.documentElement.scrollWidth > innerWidth ||

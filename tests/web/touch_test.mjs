@@ -154,6 +154,7 @@ test("the screen fits beside the controls", { timeout: 120000 }, async (t) => {
         const scale = fits >= 1 ? Math.floor(fits) : fits;
         assert.equal(screen.width, Math.floor(640 * scale), `${scale}x`);
         assert.equal(screen.height, Math.floor(400 * scale), `${scale}x`);
+        assert.equal(shown.rendering === "auto", scale < 1, `drawn ${shown.rendering} at ${scale}x`);
         assert.ok(screen.width >= size.width * 0.45, `the screen is small: ${screen.width}`);
         assert.ok(screen.left >= 0 && screen.top >= 0 && screen.right <= size.width &&
                   screen.bottom <= size.height, "the screen is cut off");

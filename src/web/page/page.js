@@ -24,7 +24,7 @@ var lapoPage = (function () {
   function say(text) { notice.textContent = text; }
 
   // The largest whole scale that fits, 640 x 400 (or 640 x 480 for the 4:3 look) a unit;
-  // on a screen too small for 1x, the largest that fits.
+  // on a screen too small for 1x, the largest that fits, smoothed.
   function fit() {
     const stage = document.getElementById("stage");
     const aspect = document.getElementById("aspect").checked;
@@ -34,6 +34,7 @@ var lapoPage = (function () {
     const scale = fits >= 1 ? Math.floor(fits) : fits;
     canvas.style.width = Math.floor(640 * scale) + "px";
     canvas.style.height = Math.floor(height * scale) + "px";
+    canvas.classList.toggle("smooth", scale < 1);  // no row of pixels left out
   }
   window.addEventListener("resize", fit);
   document.getElementById("aspect").addEventListener("change", () => { fit(); canvas.focus(); });
