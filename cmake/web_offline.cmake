@@ -3,6 +3,10 @@
 # lapo_icon_gen, and the service worker, whose version is taken from the files it keeps.
 set(LAPO_ICON_GEN "${LAPO_GENERATED_DIR}/../tools/icon_gen/lapo_icon_gen"
     CACHE FILEPATH "The native build's lapo_icon_gen, which draws the page's icons")
+if(NOT EXISTS "${LAPO_ICON_GEN}")
+  message(FATAL_ERROR "lapo_icon_gen not found at LAPO_ICON_GEN (${LAPO_ICON_GEN}): build the "
+                      "native target lapo_icon_gen first (scripts/web.sh does)")
+endif()
 set(page_source "${PROJECT_SOURCE_DIR}/src/web/page")
 set(page_extras touch.js touch.css offline.js manifest.webmanifest)
 set(page_copies "")
