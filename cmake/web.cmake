@@ -44,3 +44,4 @@ add_custom_command(TARGET lapo_page POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
           "${LAPO_PAGE_DIR}/index.html"
   VERBATIM)
+include(cmake/web_offline.cmake)

@@ -14,7 +14,9 @@ const sourceRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname),
 export const native = path.resolve(process.env.LAPO_NATIVE || path.join(sourceRoot, "build/lapo"));
 export const pageDir =
   path.resolve(process.env.LAPO_PAGE_DIR || path.join(sourceRoot, "build-web/page"));
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                 ".css": "text/css", ".png": "image/png",
+                 ".webmanifest": "application/manifest+json" };
 
 export function serve(root) {
   const server = http.createServer((request, response) => {

@@ -23,15 +23,18 @@ var lapoPage = (function () {
 
   function say(text) { notice.textContent = text; }
 
-  // The largest whole scale that fits, 640 x 400 (or 640 x 480 for the 4:3 look) a unit.
+  // The largest whole scale that fits, 640 x 400 (or 640 x 480 for the 4:3 look) a unit;
+  // on a screen too small for 1x, the largest that fits, smoothed.
   function fit() {
     const stage = document.getElementById("stage");
     const aspect = document.getElementById("aspect").checked;
     const height = aspect ? 480 : 400;
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / 640,
-                                                  stage.clientHeight / height)));
-    canvas.style.width = 640 * scale + "px";
-    canvas.style.height = height * scale + "px";
+    const room = stage.getBoundingClientRect();
+    const fits = Math.min(room.width / 640, room.height / height);
+    const scale = fits >= 1 ? Math.floor(fits) : fits;
+    canvas.style.width = Math.floor(640 * scale) + "px";
+    canvas.style.height = Math.floor(height * scale) + "px";
+    canvas.classList.toggle("smooth", scale < 1);  // no row of pixels left out
   }
   window.addEventListener("resize", fit);
   document.getElementById("aspect").addEventListener("change", () => { fit(); canvas.focus(); });
@@ -82,11 +85,18 @@ var lapoPage = (function () {
   typing.addEventListener("blur", () => { if (takingText) setTimeout(() => typing.focus(), 0); });
 
   page.nextEvent = () => events.shift();
+  // A key pressed by other means than the keyboard (the touch controls), as a key press.
+  page.pressKey = (key, code) => {
+    wakeAudio();
+    events.push({ kind: 1, key, code, modifiers: 0 });
+  };
+  page.textTaken = null;  // told when the name entry starts and ends
   page.hidden = () => document.hidden;
   page.takeText = (taking) => {
     takingText = taking;
     typing.value = "";
     if (taking) typing.focus(); else typing.blur();
+    if (page.textTaken) page.textTaken(taking);
   };
 
   page.present = (rgba) => {
@@ -194,6 +204,7 @@ var lapoPage = (function () {
 
   page.ended = (status) => {
     hasEnded = true;
+    if (page.textTaken) page.textTaken(false);
     page.endStatus = status;
     takingText = false;
     typing.blur();

@@ -1,0 +1,97 @@
+// The page kept for playing offline, in Debian's Chromium: after one visit the game starts with
+// the server stopped, and a new version of the page replaces the old one on the next visit,
+// the records kept through both.
+//   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test offline_test.mjs
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import { nativePicture, pageDir, serve, waitFor, waitForPicture } from "./page_driver.mjs";
+import { launchPhone } from "./phone_driver.mjs";
+
+const keptNames = (page) => page.evaluate(async () => (await caches.keys()).sort());
+const build = (page) =>
+  page.evaluate(() => document.querySelector('meta[name="lapo-build"]')?.content || "first");
+
+// A new build of the page: a changed page and a worker of another version.
+function rebuild(site) {
+  const index = path.join(site, "index.html");
+  const marked = '<head>\n<meta name="lapo-build" content="next">';
+  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", marked));
+  const worker = path.join(site, "sw.js");
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8")
+                               .replace(/const kVersion = "[^"]*";/, 'const kVersion = "next";'));
+}
+
+function stop(server) {
+  server.closeAllConnections();
+  return new Promise((resolve) => server.close(resolve));
+}
+
+test("after one visit the page plays with no network", { timeout: 180000 }, async (t) => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-offline-"));
+  const site = path.join(work, "site");
+  fs.cpSync(pageDir, site, { recursive: true });
+  let server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { context, page, profile } = await launchPhone();
+  try {
+    const select = nativePicture(path.join(work, "fresh"), "dump:select\nkey:q\n", "select");
+    const records = path.join(work, "records");
+    const table = nativePicture(records, "key:0\nkey:5\nline:BOB\ndump:table\nkey:q\n", "table");
+    const listed = nativePicture(records, "dump:select\nkey:q\n", "select");
+
+    await t.test("the first visit keeps the page", async () => {
+      await page.goto(url);
+      await waitForPicture(page, select, "the select screen");
+      await waitFor(page, () => navigator.serviceWorker.controller !== null, "the worker");
+      const [name] = await keptNames(page);
+      assert.match(name, /^lapo-page-[0-9a-f]{16}$/);
+      const kept = await page.evaluate(async (name) =>
+        (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname)
+            .sort(), name);
+      for (const file of ["/", "/index.html", "/lapo.js", "/lapo.wasm", "/touch.js",
+                          "/manifest.webmanifest", "/icons/lapo-192.png"]) {
+        assert.ok(kept.includes(file), `${file} is not kept`);
+      }
+      const manifest =
+          await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+      assert.equal(manifest.display, "fullscreen");
+      assert.equal(manifest.orientation, "landscape");
+      assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
+      await page.keyboard.press("0");
+      await page.waitForTimeout(300);
+      await page.keyboard.press("5");
+      await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
+      await page.keyboard.type("BOB");
+      await page.keyboard.press("Enter");
+      await waitForPicture(page, table, "the table after the registration");
+    });
+
+    await t.test("a new version replaces the old one on the next visit", async () => {
+      rebuild(site);
+      await page.reload();
+      await waitForPicture(page, listed, "the select screen with the player");
+      assert.equal(await build(page), "next");
+      const until = Date.now() + 30000;
+      while (Date.now() < until && (await keptNames(page)).join() !== "lapo-page-next") {
+        await page.waitForTimeout(100);
+      }
+      assert.deepEqual(await keptNames(page), ["lapo-page-next"], "the old version stays kept");
+    });
+
+    await t.test("with the server stopped the game starts, records included", async () => {
+      await stop(server);
+      server = null;
+      await page.reload();
+      await waitForPicture(page, listed, "the select screen offline");
+      assert.equal(await build(page), "next");
+    });
+  } finally {
+    await context.close();
+    if (server) await stop(server);
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
