@@ -31,6 +31,20 @@ struct ComposedFrom {
 // The pixel rows a compose wrote, row 0 at the top.
 using ComposedRows = std::bitset<kScreenHeight>;
 
+// Calls `band(first, end)` for each run of marked rows, top first; `end` is the row after it.
+template <typename Band>
+void forEachBand(const ComposedRows& rows, Band band) {
+  for (int y = 0; y < kScreenHeight;) {
+    if (!rows.test(static_cast<std::size_t>(y))) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < kScreenHeight && rows.test(static_cast<std::size_t>(y))) ++y;
+    band(first, y);
+  }
+}
+
 // Brings `out`, composed as `from` tells, up to date: composes again only the plane rows and
 // the text cells that changed since, or the whole screen when the palette changed or nothing
 // was composed yet. The picture is then exactly what composeScreen draws. Moves `from` on and

@@ -112,17 +112,11 @@ SDL_Texture* SdlVideo::prescaledFor(const PictureRect& picture) {
 // The runs of changed rows go to the screen's texture, each as one band.
 void SdlVideo::upload(std::span<const std::uint32_t, kComposedPixels> rgb,
                       const ComposedRows& rows) {
-  for (int y = 0; y < kScreenHeight;) {
-    if (!rows.test(static_cast<std::size_t>(y))) {
-      ++y;
-      continue;
-    }
-    const int first = y;
-    while (y < kScreenHeight && rows.test(static_cast<std::size_t>(y))) ++y;
-    const SDL_Rect band{0, first, kScreenWidth, y - first};
+  forEachBand(rows, [this, rgb](int first, int end) {
+    const SDL_Rect band{0, first, kScreenWidth, end - first};
     SDL_UpdateTexture(screen_.get(), &band, rgb.data() + first * kScreenWidth,
                       kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-  }
+  });
 }
 
 // Draws only the changed bands into the picture the window keeps, at its whole-number scale.
@@ -131,17 +125,11 @@ bool SdlVideo::drawRows(const ComposedRows& rows, const PictureRect& picture) {
   if (!keepsPicture_ || aspect_ || !(picture == drawnPicture_)) return false;
   if (picture.width % kScreenWidth != 0 || picture.height % kScreenHeight != 0) return false;
   const int scale = picture.height / kScreenHeight;
-  for (int y = 0; y < kScreenHeight;) {
-    if (!rows.test(static_cast<std::size_t>(y))) {
-      ++y;
-      continue;
-    }
-    const int first = y;
-    while (y < kScreenHeight && rows.test(static_cast<std::size_t>(y))) ++y;
-    const SDL_Rect from{0, first, kScreenWidth, y - first};
-    const SDL_Rect to{picture.x, picture.y + first * scale, picture.width, (y - first) * scale};
+  forEachBand(rows, [this, &picture, scale](int first, int end) {
+    const SDL_Rect from{0, first, kScreenWidth, end - first};
+    const SDL_Rect to{picture.x, picture.y + first * scale, picture.width, (end - first) * scale};
     SDL_RenderCopy(renderer_.get(), screen_.get(), &from, &to);
-  }
+  });
   return true;
 }
 
