@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and runs every test.
 # --sanitize runs the whole suite on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Without it, the browser build and its tests (under Node and in Chromium) run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,3 +14,6 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 bash scripts/build.sh "$@"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 600
+if [ "${1:-}" != "--sanitize" ]; then
+  bash scripts/web-test.sh
+fi
