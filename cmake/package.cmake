@@ -6,7 +6,7 @@
 # On for the Debian package only: it adds the files Debian's layout asks for. The package also
 # puts the program in /usr/games, as Debian does for games, by configuring with
 # -DCMAKE_INSTALL_BINDIR=games; a plain `cmake --install` keeps bin/.
-option(LAPO_DEBIAN_PACKAGE "Install the Debian package's own files (changelog, lintian overrides)"
+option(LAPO_DEBIAN_PACKAGE "Install the Debian package's own files (changelog)"
        OFF)
 
 if(LAPO_DEBIAN_PACKAGE)
@@ -17,8 +17,6 @@ if(LAPO_DEBIAN_PACKAGE)
   lapo_gzip_file("${CMAKE_SOURCE_DIR}/packaging/debian/changelog" "${LAPO_DOC_DIR}/changelog.gz")
   add_custom_target(lapo_changelog ALL DEPENDS "${LAPO_DOC_DIR}/changelog.gz")
   install(FILES "${LAPO_DOC_DIR}/changelog.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES packaging/debian/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lapo)
   # The program is stripped as Debian's own tools strip one (dh_strip): the symbols, and the
   # compilers' names in .comment and .note, which CPack's plain strip leaves.
   install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment

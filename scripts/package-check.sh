@@ -59,8 +59,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for file in /usr/games/lapo /usr/share/man/man6/lapo.6.gz \
     /usr/share/applications/io.github.lapogame.lapo.desktop \
     /usr/share/metainfo/io.github.lapogame.lapo.metainfo.xml \
-    /usr/share/doc/lapo/copyright /usr/share/doc/lapo/changelog.gz \
-    /usr/share/lintian/overrides/lapo; do
+    /usr/share/doc/lapo/copyright /usr/share/doc/lapo/changelog.gz; do
   grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
 icons=$(grep -cE '^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/lapo\.png$' <<<"$contents" || true)
@@ -85,7 +84,7 @@ lintian_status=0
 cat "$work/lintian.log"
 [ $lintian_status -eq 0 ] || fail "lintian found errors or warnings"
 if grep -qE '^[EWIPX]: .*(unused|mismatched)-override' "$work/lintian.log"; then
-  fail "an override in packaging/debian/lintian-overrides is no longer needed or does not match"
+  fail "a lintian override in the package is no longer needed or does not match"
 fi
 
 step "the desktop and AppStream entries as installed"
