@@ -60,6 +60,15 @@ await_exit() {
   wait "$1" || status=$?
 }
 
+# True once the game's window (titled LAPO) shows; sets `window` to its id.
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+
+# A screenshot of the game's window into FILE.
+shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
+
 # Starts Xvfb on a free display and exports DISPLAY; the screen is e2e_screen, 1024 x 768 unless
 # a test asks for another.
 start_xvfb() {

@@ -25,10 +25,6 @@ printf 'key:3\nkey:1\nkey:s\nkey:g\n' >"$e2e_work/race.script"
 game=$!
 e2e_pids+=("$game")
 
-find_window() {
-  window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
 # ghost_pixels: how many pixels of a fresh screenshot only the ghost can have drawn.

@@ -21,12 +21,7 @@ printf '%s\n' dump:select 'key:{left}' dump:register key:q >"$e2e_work/reference
 game=$!
 e2e_pids+=("$game")
 
-find_window() {
-  window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
-shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 shows() { shot "$e2e_work/shot.png" && [ "$(differing "$e2e_work/shot.png" "$1")" = "0" ]; }
 covered() { shot "$e2e_work/shot.png" && [ "$(differing "$e2e_work/shot.png" "$1")" != "0" ]; }

@@ -20,10 +20,6 @@ open_window() {
     SDL_AUDIODRIVER=${audio_driver-dummy} exec "$lapo" "$@" 2>stderr.txt) &
   game=$!
   e2e_pids+=("$game")
-  find_window() {
-    window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-  }
   wait_until 20 find_window || fail "$name: no window: $(cat "$e2e_work/$name/stderr.txt")"
 }
 close_window() {

@@ -26,13 +26,8 @@ printf '%s\n' dump:select key:0 dump:register key:2 dump:name line:Aya dump:list
 game=$!
 e2e_pids+=("$game")
 
-find_window() {
-  window=$(xdotool search --onlyvisible --name '^LAPO$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
-shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 shows() {
   shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"

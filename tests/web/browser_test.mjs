@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  figures, launch, nativePicture, pageDir, serve, setHidden, waitFor, waitForPicture,
+  figures, launch, nativePicture, pageDir, register, serve, setHidden, waitFor, waitForPicture,
 } from "./page_driver.mjs";
 
 test("the page plays the game as the native runner does", { timeout: 240000 }, async (t) => {
@@ -33,12 +33,7 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
     const records = path.join(work, "records");
     await t.test("typing registers a player whose name shows in the table", async () => {
       const table = nativePicture(records, "key:0\nkey:5\nline:BOB\ndump:table\nkey:q\n", "table");
-      await page.keyboard.press("0");
-      await page.waitForTimeout(300);
-      await page.keyboard.press("5");
-      await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
-      await page.keyboard.type("BOB");
-      await page.keyboard.press("Enter");
+      await register(page, "5", "BOB");
       await waitForPicture(page, table, "the table after the registration");
     });
 

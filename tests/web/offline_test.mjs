@@ -7,7 +7,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { nativePicture, pageDir, serve, waitFor, waitForPicture } from "./page_driver.mjs";
+import { nativePicture, pageDir, register, serve, waitFor, waitForPicture } from "./page_driver.mjs";
 import { launchPhone } from "./phone_driver.mjs";
 
 const keptNames = (page) => page.evaluate(async () => (await caches.keys()).sort());
@@ -60,12 +60,7 @@ test("after one visit the page plays with no network", { timeout: 180000 }, asyn
       assert.equal(manifest.display, "fullscreen");
       assert.equal(manifest.orientation, "landscape");
       assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
-      await page.keyboard.press("0");
-      await page.waitForTimeout(300);
-      await page.keyboard.press("5");
-      await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
-      await page.keyboard.type("BOB");
-      await page.keyboard.press("Enter");
+      await register(page, "5", "BOB");
       await waitForPicture(page, table, "the table after the registration");
     });
 

@@ -108,6 +108,17 @@ export async function waitFor(page, predicate, what, millis = 30000) {
   }
 }
 
+// Registers NAME in SLOT from the keyboard: "0", the slot, then the name typed into the page's
+// text field once the name entry has taken the focus.
+export async function register(page, slot, name) {
+  await page.keyboard.press("0");
+  await page.waitForTimeout(300);
+  await page.keyboard.press(slot);
+  await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
+  await page.keyboard.type(name);
+  await page.keyboard.press("Enter");
+}
+
 export const figures = (page) => page.evaluate(() => ({ ...lapoPage.figures }));
 
 export async function setHidden(page, hidden) {

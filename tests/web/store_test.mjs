@@ -8,16 +8,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { launch, nativePicture, pageDir, serve, waitFor, waitForPicture } from "./page_driver.mjs";
-
-async function register(page, slot, name) {
-  await page.keyboard.press("0");
-  await page.waitForTimeout(300);
-  await page.keyboard.press(slot);
-  await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
-  await page.keyboard.type(name);
-  await page.keyboard.press("Enter");
-}
+import {
+  launch, nativePicture, pageDir, register, serve, waitFor, waitForPicture,
+} from "./page_driver.mjs";
 
 async function openPage(t, use) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-store-"));
