@@ -4,7 +4,7 @@
 // converts exactly alike, whether or not its C library knows CP932.
 //
 //   cp932_gen OUT.cpp
-#include <iconv.h>
+#include "../common/iconv_cp932.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -19,40 +19,9 @@
 
 namespace {
 
-struct Pair {
-  std::uint32_t from;
-  std::uint32_t to;
-};
-
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(std::intptr_t{-1})) {
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-  }
-  ~Converter() { iconv_close(handle_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // The whole of `in` converted, or nothing when iconv stops short of its end.
-  std::optional<std::string> convert(const std::string& in) {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[16];
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0) {
-      return std::nullopt;
-    }
-    return std::string(buffer, static_cast<std::size_t>(outPtr - buffer));
-  }
-
- private:
-  iconv_t handle_;
-};
+using lapo_tools::Converter;
+using lapo_tools::cp932Decodings;
+using lapo_tools::Pair;
 
 std::string utf8Of(std::uint32_t cp) {
   std::string out;
@@ -72,35 +41,6 @@ std::string utf8Of(std::uint32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
   return out;
-}
-
-// The one Unicode character that `utf32` (UTF-32LE) holds, or nothing.
-std::optional<std::uint32_t> singleCharacter(const std::optional<std::string>& utf32) {
-  if (!utf32 || utf32->size() != 4) return std::nullopt;
-  std::uint32_t cp = 0;
-  for (int i = 3; i >= 0; --i) cp = cp << 8 | static_cast<unsigned char>((*utf32)[i]);
-  return cp;
-}
-
-std::vector<Pair> decodings() {
-  Converter decoder("UTF-32LE", "CP932");
-  std::vector<Pair> pairs;
-  std::vector<Pair> doubles;
-  for (std::uint32_t lead = 0; lead < 256; ++lead) {
-    const std::string one(1, static_cast<char>(lead));
-    if (const auto cp = singleCharacter(decoder.convert(one))) {
-      pairs.push_back({lead, *cp});
-      continue;
-    }
-    for (std::uint32_t trail = 0; trail < 256; ++trail) {
-      const std::string two = one + static_cast<char>(trail);
-      if (const auto cp = singleCharacter(decoder.convert(two))) {
-        doubles.push_back({lead << 8 | trail, *cp});
-      }
-    }
-  }
-  pairs.insert(pairs.end(), doubles.begin(), doubles.end());
-  return pairs;
 }
 
 // Every character with a code, and in `silent` the runs of characters iconv takes in and writes
@@ -152,7 +92,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::vector<Pair> decoding = decodings();
+    const std::vector<Pair> decoding = cp932Decodings();
     std::vector<Pair> silent;
     const std::vector<Pair> encoding = encodings(silent);
     if (decoding.size() < 7000 || encoding.size() < 7000) {

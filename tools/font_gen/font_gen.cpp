@@ -1,11 +1,12 @@
 // Build-time font generator: reads the 8 x 16 and 16 x 16 bitmap fonts (gzipped PCF) and writes
-// the C++ glyph table of the text layer, indexed by Shift-JIS code.
+// the C++ glyph table of the text layer, indexed by Shift-JIS code. The Shinonome fonts give every
+// glyph they have; each character of CP932 they lack is drawn from a Unicode font of the same
+// 16-pixel cell, and the tool tells how many codes of CP932 are left without a glyph.
 //
-// usage: lapo_font_gen OUTPUT.cpp ASCII.pcf.gz KANA.pcf.gz KANJI.pcf.gz
-
-#include <zlib.h>
+// usage: lapo_font_gen OUTPUT.cpp ASCII.pcf.gz KANA.pcf.gz KANJI.pcf.gz FILL.pcf.gz
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -15,260 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "../common/iconv_cp932.h"
+#include "pcf_font.h"
+
 namespace {
 
-constexpr int kGlyphHeight = 16;
-
-using Rows = std::array<std::uint16_t, kGlyphHeight>;  // bit 15 is the leftmost pixel
-
-struct GlyphBits {
-  int width = 0;
-  Rows rows{};
-};
-
-// PCF table types and format bits.
-constexpr std::uint32_t kAccelerators = 1u << 1;
-constexpr std::uint32_t kMetrics = 1u << 2;
-constexpr std::uint32_t kBitmaps = 1u << 3;
-constexpr std::uint32_t kEncodings = 1u << 5;
-constexpr std::uint32_t kBdfAccelerators = 1u << 8;
-constexpr std::uint32_t kCompressedMetrics = 0x100;
-constexpr std::uint32_t kByteOrderMsb = 1u << 2;
-constexpr std::uint32_t kBitOrderMsb = 1u << 3;
-
-[[noreturn]] void fail(const std::string& message) {
-  throw std::runtime_error(message);
-}
-
-std::vector<std::uint8_t> readGzip(const std::string& path) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) fail("cannot open " + path);
-  std::vector<std::uint8_t> data;
-  std::array<std::uint8_t, 65536> buffer{};
-  int got = 0;
-  while ((got = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
-    data.insert(data.end(), buffer.begin(), buffer.begin() + got);
-  }
-  const bool broken = got < 0;
-  gzclose(file);
-  if (broken) fail("cannot decompress " + path);
-  return data;
-}
-
-// Reads integers of one table in the byte order its format names.
-class TableReader {
- public:
-  TableReader(const std::vector<std::uint8_t>& data, std::size_t offset, const std::string& name)
-      : data_(data), pos_(offset), name_(name) {
-    bigEndian_ = false;
-    format_ = u32();
-    bigEndian_ = (format_ & kByteOrderMsb) != 0;
-  }
-
-  std::uint32_t format() const { return format_; }
-  std::size_t position() const { return pos_; }
-  void seek(std::size_t pos) { pos_ = pos; }
-
-  std::uint8_t u8() {
-    need(1);
-    return data_[pos_++];
-  }
-  std::uint16_t u16() {
-    need(2);
-    const std::uint16_t a = data_[pos_], b = data_[pos_ + 1];
-    pos_ += 2;
-    return static_cast<std::uint16_t>(bigEndian_ ? (a << 8) | b : (b << 8) | a);
-  }
-  std::int16_t s16() { return static_cast<std::int16_t>(u16()); }
-  std::uint32_t u32() {
-    need(4);
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int shift = bigEndian_ ? 8 * (3 - i) : 8 * i;
-      value |= static_cast<std::uint32_t>(data_[pos_ + static_cast<std::size_t>(i)]) << shift;
-    }
-    pos_ += 4;
-    return value;
-  }
-  std::int32_t s32() { return static_cast<std::int32_t>(u32()); }
-
- private:
-  void need(std::size_t bytes) const {
-    if (pos_ + bytes > data_.size()) fail(name_ + ": table runs past the end of the file");
-  }
-
-  const std::vector<std::uint8_t>& data_;
-  std::size_t pos_;
-  std::string name_;
-  std::uint32_t format_ = 0;
-  bool bigEndian_ = false;
-};
-
-struct Metric {
-  int leftBearing = 0;
-  int rightBearing = 0;
-  int width = 0;
-  int ascent = 0;
-  int descent = 0;
-};
-
-// One PCF font: its glyphs by encoding (byte1 * 256 + byte2), placed in a 16-row cell.
-class PcfFont {
- public:
-  explicit PcfFont(const std::string& path) : path_(path), data_(readGzip(path)) {
-    readToc();
-    readAscent();
-    readMetrics();
-    readBitmaps();
-    readEncodings();
-  }
-
-  const std::map<int, GlyphBits>& glyphs() const { return glyphs_; }
-  const std::string& path() const { return path_; }
-
- private:
-  struct TocEntry {
-    std::uint32_t format = 0;
-    std::uint32_t offset = 0;
-  };
-
-  void readToc() {
-    if (data_.size() < 8 || data_[0] != 1 || data_[1] != 'f' || data_[2] != 'c' ||
-        data_[3] != 'p') {
-      fail(path_ + ": not a PCF font");
-    }
-    auto le32 = [&](std::size_t at) {
-      if (at + 4 > data_.size()) fail(path_ + ": truncated table of contents");
-      return static_cast<std::uint32_t>(data_[at]) |
-             static_cast<std::uint32_t>(data_[at + 1]) << 8 |
-             static_cast<std::uint32_t>(data_[at + 2]) << 16 |
-             static_cast<std::uint32_t>(data_[at + 3]) << 24;
-    };
-    const std::uint32_t count = le32(4);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::size_t at = 8 + 16 * static_cast<std::size_t>(i);
-      toc_[le32(at)] = TocEntry{le32(at + 4), le32(at + 12)};
-    }
-  }
-
-  TableReader table(std::uint32_t type) const {
-    const auto found = toc_.find(type);
-    if (found == toc_.end()) fail(path_ + ": missing table " + std::to_string(type));
-    return TableReader(data_, found->second.offset, path_);
-  }
-
-  void readAscent() {
-    TableReader reader = table(toc_.count(kBdfAccelerators) ? kBdfAccelerators : kAccelerators);
-    reader.seek(reader.position() + 8);  // the eight one-byte flags
-    fontAscent_ = reader.s32();
-    const int fontDescent = reader.s32();
-    if (fontAscent_ + fontDescent != kGlyphHeight) {
-      fail(path_ + ": font is " + std::to_string(fontAscent_ + fontDescent) +
-           " pixels high, not 16");
-    }
-  }
-
-  void readMetrics() {
-    TableReader reader = table(kMetrics);
-    if (reader.format() & kCompressedMetrics) {
-      const int count = reader.u16();
-      auto byte = [&] { return static_cast<int>(reader.u8()) - 0x80; };
-      for (int i = 0; i < count; ++i) {
-        Metric m;
-        m.leftBearing = byte();
-        m.rightBearing = byte();
-        m.width = byte();
-        m.ascent = byte();
-        m.descent = byte();
-        metrics_.push_back(m);
-      }
-    } else {
-      const std::int32_t count = reader.s32();
-      for (std::int32_t i = 0; i < count; ++i) {
-        Metric m;
-        m.leftBearing = reader.s16();
-        m.rightBearing = reader.s16();
-        m.width = reader.s16();
-        m.ascent = reader.s16();
-        m.descent = reader.s16();
-        reader.u16();  // attributes
-        metrics_.push_back(m);
-      }
-    }
-  }
-
-  void readBitmaps() {
-    TableReader reader = table(kBitmaps);
-    const std::uint32_t format = reader.format();
-    const std::size_t count = reader.u32();
-    if (count != metrics_.size()) fail(path_ + ": bitmap and metric counts differ");
-    std::vector<std::uint32_t> offsets(count);
-    for (auto& offset : offsets) offset = reader.u32();
-    std::array<std::uint32_t, 4> sizes{};
-    for (auto& size : sizes) size = reader.u32();
-    const std::size_t base = reader.position();
-    const std::size_t pad = std::size_t{1} << (format & 3);
-    const std::size_t unit = std::size_t{1} << ((format >> 4) & 3);
-    const bool msbBits = (format & kBitOrderMsb) != 0;
-    const bool swapUnits = msbBits != ((format & kByteOrderMsb) != 0) && unit > 1;
-    if (base + sizes[format & 3] > data_.size()) fail(path_ + ": bitmaps run past the end");
-
-    for (std::size_t g = 0; g < count; ++g) {
-      const Metric& m = metrics_[g];
-      const int bitsWide = m.rightBearing - m.leftBearing;
-      const std::size_t rowBytes =
-          (static_cast<std::size_t>(bitsWide) + pad * 8 - 1) / (pad * 8) * pad;
-      const int rowsHigh = m.ascent + m.descent;
-      const std::size_t start = base + offsets[g];
-      if (start + rowBytes * static_cast<std::size_t>(rowsHigh) > data_.size()) {
-        fail(path_ + ": glyph bitmap runs past the end");
-      }
-      GlyphBits bits;
-      bits.width = m.width;
-      for (int r = 0; r < rowsHigh; ++r) {
-        const int y = fontAscent_ - m.ascent + r;
-        if (y < 0 || y >= kGlyphHeight) continue;
-        for (int c = 0; c < bitsWide; ++c) {
-          const int x = m.leftBearing + c;
-          if (x < 0 || x >= 16) continue;
-          std::size_t byteIndex = static_cast<std::size_t>(c / 8);
-          if (swapUnits) byteIndex = byteIndex / unit * unit + (unit - 1 - byteIndex % unit);
-          const std::uint8_t byte =
-              data_[start + rowBytes * static_cast<std::size_t>(r) + byteIndex];
-          const int bit = msbBits ? 7 - c % 8 : c % 8;
-          if ((byte >> bit) & 1)
-            bits.rows[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(0x8000u >> x);
-        }
-      }
-      bitmaps_.push_back(bits);
-    }
-  }
-
-  void readEncodings() {
-    TableReader reader = table(kEncodings);
-    const int min2 = reader.s16();
-    const int max2 = reader.s16();
-    const int min1 = reader.s16();
-    const int max1 = reader.s16();
-    reader.s16();  // the default character
-    for (int b1 = min1; b1 <= max1; ++b1) {
-      for (int b2 = min2; b2 <= max2; ++b2) {
-        const std::uint16_t index = reader.u16();
-        if (index == 0xFFFF) continue;
-        if (index >= bitmaps_.size()) fail(path_ + ": encoding points past the glyphs");
-        glyphs_[b1 * 256 + b2] = bitmaps_[index];
-      }
-    }
-  }
-
-  std::string path_;
-  std::vector<std::uint8_t> data_;
-  std::map<std::uint32_t, TocEntry> toc_;
-  int fontAscent_ = 0;
-  std::vector<Metric> metrics_;
-  std::vector<GlyphBits> bitmaps_;
-  std::map<int, GlyphBits> glyphs_;
-};
+using lapo_tools::cp932Decodings;
+using lapo_tools::fail;
+using lapo_tools::GlyphBits;
+using lapo_tools::Pair;
+using lapo_tools::PcfFont;
 
 // JIS X 0208 row/cell bytes (0x21-0x7E each) to the Shift-JIS code of the same character.
 int jisToShiftJis(int j1, int j2) {
@@ -304,6 +61,96 @@ std::map<int, GlyphBits> collectGlyphs(const PcfFont& ascii, const PcfFont& kana
     table[jisToShiftJis(j1, j2)] = bits;
   }
   return table;
+}
+
+// No font draws these: the C0 and C1 controls, and the private-use characters that iconv gives
+// CP932's user-defined rows (0xF040-0xF9FC) and its vendor bytes 0xA0 and 0xFD-0xFF.
+bool drawable(std::uint32_t character) {
+  if (character < 0x20 || (character >= 0x7F && character < 0xA0)) return false;
+  return character < 0xE000 || character > 0xF8FF;
+}
+
+// A glyph of `width` columns from the fill font: as it is when it fits the code's cell, and a
+// narrow one (the fill font draws Roman numerals and some signs 8 wide) moved to the middle of
+// a two-byte cell, its ink centred.
+bool fitGlyph(const GlyphBits& source, int width, GlyphBits& fitted) {
+  if (source.width == width) {
+    fitted = source;
+    return true;
+  }
+  if (source.width != 8 || width != 16) return false;
+  std::uint16_t ink = 0;
+  for (const auto row : source.rows) ink |= row;
+  if (ink == 0) return false;
+  const int first = std::countl_zero(ink);
+  const int last = 15 - std::countr_zero(ink);
+  const int shift = (16 - (last - first + 1)) / 2 - first;
+  fitted.width = 16;
+  for (std::size_t y = 0; y < fitted.rows.size(); ++y) {
+    fitted.rows[y] = static_cast<std::uint16_t>(source.rows[y] >> shift);
+  }
+  return true;
+}
+
+struct Count {
+  int drawable = 0;      // codes of CP932 that stand for a character a font can draw
+  int undrawable = 0;    // controls and private-use codes without a glyph
+  int before = 0;        // drawable codes without a glyph in the first fonts
+  int sameCharacter = 0; // filled with the first fonts' glyph of the same character
+  int filled = 0;        // filled from the fill font
+  std::vector<std::uint32_t> left;  // drawable codes still without a glyph
+};
+
+// Fills each drawable code of CP932 that the table lacks: with the table's own glyph of the same
+// character at another code, where there is one (CP932 has some characters twice, in the NEC and
+// the IBM rows), else with the fill font's glyph of that character.
+Count fillGaps(std::map<int, GlyphBits>& table, const PcfFont& fill) {
+  const std::vector<Pair> codes = cp932Decodings();
+  std::map<std::uint32_t, int> codeOf;  // a character's code with a glyph of the first fonts
+  for (const Pair& pair : codes) {
+    if (table.count(static_cast<int>(pair.from)) != 0) codeOf.emplace(pair.to, pair.from);
+  }
+  Count count;
+  for (const Pair& pair : codes) {
+    const int code = static_cast<int>(pair.from);
+    if (!drawable(pair.to)) {
+      if (table.count(code) == 0) ++count.undrawable;
+      continue;
+    }
+    ++count.drawable;
+    if (table.count(code) != 0) continue;
+    ++count.before;
+    const int width = code > 0xFF ? 16 : 8;
+    const auto same = codeOf.find(pair.to);
+    GlyphBits glyph;
+    if (same != codeOf.end() && table.at(same->second).width == width) {
+      table[code] = table.at(same->second);
+      ++count.sameCharacter;
+    } else if (const auto found = fill.glyphs().find(static_cast<int>(pair.to));
+               found != fill.glyphs().end() && fitGlyph(found->second, width, glyph)) {
+      table[code] = glyph;
+      ++count.filled;
+    } else {
+      count.left.push_back(pair.from);
+    }
+  }
+  return count;
+}
+
+void report(const Count& count, const std::string& fillPath) {
+  const auto left = static_cast<int>(count.left.size());
+  std::cout << "lapo_font_gen: CP932 codes without a glyph: " << count.before + count.undrawable
+            << " before filling, " << left + count.undrawable << " after. Of the "
+            << count.drawable << " codes of characters a font draws, " << count.before
+            << " had none and " << left << " have none now (" << count.sameCharacter
+            << " drawn as the same character at another code, " << count.filled << " from "
+            << fillPath << "); the other " << count.undrawable
+            << " are controls or user-defined (private use) and have none\n";
+  char hex[8];
+  for (const std::uint32_t code : count.left) {
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(code));
+    std::cout << "lapo_font_gen: no glyph for " << hex << "\n";
+  }
 }
 
 void writeTable(const std::string& path, const std::map<int, GlyphBits>& table,
@@ -363,18 +210,21 @@ void writeTable(const std::string& path, const std::map<int, GlyphBits>& table,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: lapo_font_gen OUTPUT.cpp ASCII.pcf.gz KANA.pcf.gz KANJI.pcf.gz\n";
+  if (argc != 6) {
+    std::cerr << "usage: lapo_font_gen OUTPUT.cpp ASCII.pcf.gz KANA.pcf.gz KANJI.pcf.gz "
+                 "FILL.pcf.gz\n";
     return 2;
   }
   try {
     const PcfFont ascii(argv[2]);
     const PcfFont kana(argv[3]);
     const PcfFont kanji(argv[4]);
-    const auto table = collectGlyphs(ascii, kana, kanji);
+    const PcfFont fill(argv[5]);
+    auto table = collectGlyphs(ascii, kana, kanji);
     // A font without most of JIS X 0208 would leave the screen texts in holes.
     if (table.size() < 6000) fail("only " + std::to_string(table.size()) + " glyphs found");
-    writeTable(argv[1], table, {argv[2], argv[3], argv[4]});
+    report(fillGaps(table, fill), argv[5]);
+    writeTable(argv[1], table, {argv[2], argv[3], argv[4], argv[5]});
   } catch (const std::exception& error) {
     std::cerr << "lapo_font_gen: " << error.what() << "\n";
     return 1;
