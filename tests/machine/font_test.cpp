@@ -105,11 +105,12 @@ TEST(FontTest, SpacesAndTheZeroByteAreBlank) {
 
 TEST(FontTest, CodesWithoutCharacterHaveNoGlyph) {
   const std::uint16_t codes[] = {
-      0x01,   0x1F,   0x7F,                          // control codes
-      0x80,   0xA0,   0xFD, 0xFF, 0x81, 0x9F, 0xE0,  // lead bytes on their own
-      0x817F, 0x81FD,                                // trail bytes out of range
+      0x01,   0x1F,   0x7F,                            // control codes
+      0x80,   0xA0,   0xFD,   0xFF, 0x81, 0x9F, 0xE0,  // lead bytes on their own
+      0x817F, 0x81FD,                                  // trail bytes out of range
       0x8540, 0x889E,  // JIS rows 9 to 15 are empty, as is the start of row 16's lead
-      0xEAA5, 0xFC40,  // past the last JIS X 0208 kanji
+      0xEAA5, 0xEEED,  // past the last JIS X 0208 kanji, and the gap in the NEC-selected rows
+      0xFC4C, 0xF040, 0xF9FC,  // past the last IBM kanji; the user-defined rows
       0x8100, 0x0100,
   };
   for (const std::uint16_t code : codes) EXPECT_EQ(findGlyph(code), nullptr) << std::hex << code;

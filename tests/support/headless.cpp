@@ -1,6 +1,7 @@
 // Running the headless program from tests.
 #include "support/headless.h"
 
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +33,8 @@ std::string quoted(const std::string& text) {
 
 ScratchDir::ScratchDir() {
   std::random_device seed;
-  path_ = fs::temp_directory_path() / ("lapo-test-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(seed()));
+  path_ = fs::temp_directory_path() /
+          ("lapo-test-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
   fs::create_directories(path_);
 }
 
@@ -74,12 +75,33 @@ int HeadlessRun::pixel(const std::string& name, int x, int y) const {
   return plane(name).at(static_cast<std::size_t>(y * 640 + x));
 }
 
+std::vector<std::uint32_t> HeadlessRun::screen(const std::string& name) const {
+  const std::string path = (dir / (name + ".png")).string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    throw std::runtime_error("cannot read " + path + ": " + image.message);
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+    throw std::runtime_error("cannot decode " + path + ": " + image.message);
+  }
+  std::vector<std::uint32_t> pixels(rgb.size() / 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+  }
+  return pixels;
+}
+
 std::vector<std::uint8_t> HeadlessRun::recordsFile() const {
   const std::string bytes = readFile(dir / "lapo.dat");
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool HeadlessRun::recordsFileExists() const { return fs::exists(dir / "lapo.dat"); }
+bool HeadlessRun::recordsFileExists() const {
+  return fs::exists(dir / "lapo.dat");
+}
 
 HeadlessRun runHeadless(const std::string& script, const fs::path& dir,
                         const std::vector<std::string>& extraArgs,
@@ -92,9 +114,8 @@ HeadlessRun runHeadless(const std::string& script, const fs::path& dir,
   const fs::path errPath = dir / "stderr.txt";
   std::string command = "cd " + quoted(dir.string()) + " && ";
   for (const std::string& word : prefix) command += quoted(word) + " ";
-  command += quoted(LAPO_BINARY) +
-                        " --headless --script " + quoted(scriptPath.string()) + " --dump-dir " +
-                        quoted(dir.string());
+  command += quoted(LAPO_BINARY) + " --headless --script " + quoted(scriptPath.string()) +
+             " --dump-dir " + quoted(dir.string());
   for (const std::string& arg : extraArgs) command += " " + quoted(arg);
   command += " </dev/null >/dev/null 2>" + quoted(errPath.string());
   const int raw = std::system(command.c_str());

@@ -18,10 +18,11 @@ struct HeadlessRun {
   nlohmann::json json(const std::string& name) const;
   std::string text(const std::string& name) const;  // NAME.txt
   std::vector<std::string> textLines(const std::string& name) const;
-  std::string colours(const std::string& name) const;  // NAME.colours.txt
+  std::string colours(const std::string& name) const;              // NAME.colours.txt
   std::vector<std::uint8_t> plane(const std::string& name) const;  // NAME.pgm pixels
   int pixel(const std::string& name, int x, int y) const;
-  std::vector<std::uint8_t> recordsFile() const;  // the bytes of lapo.dat
+  std::vector<std::uint32_t> screen(const std::string& name) const;  // NAME.png, 0xRRGGBB
+  std::vector<std::uint8_t> recordsFile() const;                     // the bytes of lapo.dat
   bool recordsFileExists() const;
 };
 

@@ -93,11 +93,11 @@ bool fitGlyph(const GlyphBits& source, int width, GlyphBits& fitted) {
 }
 
 struct Count {
-  int drawable = 0;      // codes of CP932 that stand for a character a font can draw
-  int undrawable = 0;    // controls and private-use codes without a glyph
-  int before = 0;        // drawable codes without a glyph in the first fonts
-  int sameCharacter = 0; // filled with the first fonts' glyph of the same character
-  int filled = 0;        // filled from the fill font
+  int drawable = 0;                 // codes of CP932 that stand for a character a font can draw
+  int undrawable = 0;               // controls and private-use codes without a glyph
+  int before = 0;                   // drawable codes without a glyph in the first fonts
+  int sameCharacter = 0;            // filled with the first fonts' glyph of the same character
+  int filled = 0;                   // filled from the fill font
   std::vector<std::uint32_t> left;  // drawable codes still without a glyph
 };
 
@@ -140,9 +140,9 @@ Count fillGaps(std::map<int, GlyphBits>& table, const PcfFont& fill) {
 void report(const Count& count, const std::string& fillPath) {
   const auto left = static_cast<int>(count.left.size());
   std::cout << "lapo_font_gen: CP932 codes without a glyph: " << count.before + count.undrawable
-            << " before filling, " << left + count.undrawable << " after. Of the "
-            << count.drawable << " codes of characters a font draws, " << count.before
-            << " had none and " << left << " have none now (" << count.sameCharacter
+            << " before filling, " << left + count.undrawable << " after. Of the " << count.drawable
+            << " codes of characters a font draws, " << count.before << " had none and " << left
+            << " have none now (" << count.sameCharacter
             << " drawn as the same character at another code, " << count.filled << " from "
             << fillPath << "); the other " << count.undrawable
             << " are controls or user-defined (private use) and have none\n";
