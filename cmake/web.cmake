@@ -44,4 +44,13 @@ add_custom_command(TARGET lapo_page POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
           "${LAPO_PAGE_DIR}/index.html"
   VERBATIM)
+# The page's licence note: the game's licence, then the notice of the fonts its glyphs come from.
+set(licence_parts "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/packaging/font-notice.txt")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licence_parts})
+set(licence_text "")
+foreach(part IN LISTS licence_parts)
+  file(READ "${part}" text)
+  string(APPEND licence_text "${text}\n")
+endforeach()
+file(WRITE "${LAPO_PAGE_DIR}/licence.txt" "${licence_text}")
 include(cmake/web_offline.cmake)

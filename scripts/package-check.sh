@@ -53,7 +53,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 [[ $depends == *libsdl2-2.0-0* && $depends == *libpng16-16* && $depends == *libc6* ]] ||
   fail "the dependencies computed from the program lack SDL 2, libpng or the C library"
-[[ $depends != *xfonts-shinonome* ]] || fail "the fonts are built into the program, yet the package depends on them"
+[[ $depends != *xfonts-shinonome* && $depends != *xfonts-unifont* ]] ||
+  fail "the fonts are built into the program, yet the package depends on them"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for file in /usr/games/lapo /usr/share/man/man6/lapo.6.gz \

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # only because configuring the tree looks for it (no test is built here); dpkg-dev for the
 # hardening flags, the changelog's date and dpkg-shlibdeps, which computes the dependencies.
 bash scripts/need-packages.sh build-essential cmake pkg-config dpkg-dev \
-  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome libgtest-dev
+  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome xfonts-unifont libgtest-dev
 
 build_dir=build-package
 

@@ -9,7 +9,7 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome libfmt-dev
+  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome xfonts-unifont libfmt-dev
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev

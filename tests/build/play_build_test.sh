@@ -18,7 +18,7 @@ for tool in clang-tidy cppcheck xvfb libbenchmark-dev googletest libgtest-dev; d
   grep -qx -- "$tool" <<<"$play" && fail "setup.sh --play installs $tool"
   grep -qx -- "$tool" <<<"$all" || fail "setup.sh leaves out $tool, which the tests need"
 done
-for need in cmake libsdl2-dev xfonts-shinonome; do
+for need in cmake libsdl2-dev xfonts-shinonome xfonts-unifont; do
   grep -qx -- "$need" <<<"$play" || fail "setup.sh --play leaves out $need"
 done
 
