@@ -44,7 +44,8 @@ add_custom_command(TARGET lapo_page POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
           "${LAPO_PAGE_DIR}/index.html"
   VERBATIM)
-# The page's licence note: the game's licence, then the notice of the fonts its glyphs come from.
+# The page's licence note, licence.html: the game's licence, then the notice of the fonts its
+# glyphs come from, as UTF-8 text whatever the server says of it.
 set(licence_parts "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/packaging/font-notice.txt")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licence_parts})
 set(licence_text "")
@@ -52,5 +53,10 @@ foreach(part IN LISTS licence_parts)
   file(READ "${part}" text)
   string(APPEND licence_text "${text}\n")
 endforeach()
-file(WRITE "${LAPO_PAGE_DIR}/licence.txt" "${licence_text}")
+string(REPLACE "&" "&amp;" licence_text "${licence_text}")
+string(REPLACE "<" "&lt;" licence_text "${licence_text}")
+string(REPLACE ">" "&gt;" licence_text "${licence_text}")
+file(WRITE "${LAPO_PAGE_DIR}/licence.html"
+     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+     "<title>LAPO: licence</title>\n</head>\n<body>\n<pre>\n${licence_text}</pre>\n</body>\n</html>\n")
 include(cmake/web_offline.cmake)
