@@ -64,7 +64,7 @@ std::map<int, GlyphBits> collectGlyphs(const PcfFont& ascii, const PcfFont& kana
 }
 
 // No font draws these: the C0 and C1 controls, and the private-use characters that iconv gives
-// CP932's user-defined rows (0xF040-0xF9FC) and its vendor bytes 0xA0 and 0xFD-0xFF.
+// the user-defined rows of CP932 (0xF040-0xF9FC).
 bool drawable(std::uint32_t character) {
   if (character < 0x20 || (character >= 0x7F && character < 0xA0)) return false;
   return character < 0xE000 || character > 0xF8FF;
