@@ -11,8 +11,10 @@
 #   images   the pictures and the image bank
 #   roster   the records file and the player screens
 #   race     the courses, the race and its screens
-#   app      the program on top
-set(LAPO_LAYERS machine hosts sdl web game images roster race app)
+#   app      the game flow on top: flow, intro, a game's run, the ghost show, dumps
+#   programs the programs: the command line, the headless and window runners, the page's runner,
+#            each program its own target (cmake/programs.cmake), not one library
+set(LAPO_LAYERS machine hosts sdl web game images roster race app programs)
 set(LAPO_LAYER_machine)
 set(LAPO_LAYER_hosts machine)
 set(LAPO_LAYER_sdl machine hosts)
@@ -21,22 +23,22 @@ set(LAPO_LAYER_game machine)
 set(LAPO_LAYER_images machine game)
 set(LAPO_LAYER_roster machine game)
 set(LAPO_LAYER_race machine game images roster)
-set(LAPO_LAYER_app machine hosts sdl web game images roster race)
+set(LAPO_LAYER_app machine hosts game images roster race)
+set(LAPO_LAYER_programs machine hosts sdl web game images roster race app)
 
 # System headers that only one layer may include.
 set(LAPO_ONLY_IN_sdl SDL)
 set(LAPO_ONLY_IN_web emscripten)
 
-# Builds the library of every layer but `skip` (the host this build has no toolkit for), each
-# from the sources of its folder less those matching `exclude`, linking the layers below it that
-# it uses; the machine's also takes the generated tables given after `exclude`.
-function(lapo_add_layers skip exclude)
+# Builds the library of every layer below the programs but `skip` (the host this build has no
+# toolkit for), each from the sources of its folder, linking the layers below it that it uses;
+# the machine's also takes the generated tables given after `skip`.
+function(lapo_add_layers skip)
   foreach(name IN LISTS LAPO_LAYERS)
-    if(name STREQUAL skip)
+    if(name STREQUAL skip OR name STREQUAL "programs")
       continue()
     endif()
     file(GLOB sources CONFIGURE_DEPENDS src/${name}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "${exclude}")
     if(name STREQUAL "machine")
       list(APPEND sources ${ARGN})
     endif()

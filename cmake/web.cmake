@@ -15,26 +15,16 @@ endforeach()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 
-# Every layer but the window's; the programs' own mains and the window's runner stay out.
-lapo_add_layers(sdl "src/app/(main|page_main_web|window_runner)\\.cpp$"
-                "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR}/cp932_table.cpp")
+# Every layer but the window's, and the programs of the browser build (cmake/programs.cmake).
+lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR}/cp932_table.cpp")
 target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
 target_compile_definitions(lapo_hosts PRIVATE LAPO_NO_PNG)
+include(cmake/programs.cmake)
 
-# The headless runner under Node: node --no-experimental-fetch lapo.js --headless --script ...
-add_executable(lapo src/app/main.cpp)
-target_compile_options(lapo PRIVATE ${LAPO_WARNINGS})
-target_compile_definitions(lapo PRIVATE LAPO_VERSION="${PROJECT_VERSION}")
-target_link_libraries(lapo PRIVATE lapo_app)
-target_link_options(lapo PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-
-# The game on a web page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the
-# game's loop hand the thread back to the browser at every display frame.
+# The page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the game's loop
+# hand the thread back to the browser at every display frame.
 set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
-add_executable(lapo_page src/app/page_main_web.cpp)
-target_compile_options(lapo_page PRIVATE ${LAPO_WARNINGS})
-target_link_libraries(lapo_page PRIVATE lapo_app lapo_web)
 set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
 set(LAPO_PAGE_SCRIPT "${PROJECT_SOURCE_DIR}/src/web/page/page.js")
 target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144

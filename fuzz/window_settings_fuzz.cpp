@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/window_settings_file.h"
+#include "programs/window_settings_file.h"
 
 namespace {
 

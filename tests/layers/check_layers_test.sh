@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The include check itself: it passes on the tree, and fails on a copy with an include planted
-# that runs up a layer (the machine reaching for the game flow, the window reaching for the
-# browser) or a stray SDL or emscripten header, naming
+# that runs up a layer (the machine reaching for the game flow, the game flow for a program or
+# the window, the window reaching for the browser) or a stray SDL or emscripten header, naming
 # the file and the line.
 set -euo pipefail
 source_root=$1
@@ -40,6 +40,10 @@ expect_fault src/game/game.h '#include "roster/records_file.h"' \
 expect_fault src/race/courses.cpp '#include <SDL.h>' "race includes <SDL.h>, which only sdl may include"
 expect_fault src/app/run_game.cpp '#include <emscripten/html5.h>' \
   "app includes <emscripten/html5.h>, which only web may include"
+expect_fault src/app/game_flow.cpp '#include "programs/options.h"' \
+  "app includes programs/options.h, but the layer app may not use programs"
+expect_fault src/app/run_game.cpp '#include "sdl/sdl_host.h"' \
+  "app includes sdl/sdl_host.h, but the layer app may not use sdl"
 expect_fault src/sdl/sdl_host.cpp '#include "web/web_host.h"' \
   "sdl includes web/web_host.h, but the layer sdl may not use web"
 echo "planted upward includes are found"

@@ -2,9 +2,9 @@
 // browser's store after every write.
 #include <cerrno>
 
-#include "app/page_runner.h"
 #include "app/run_game.h"
 #include "game/game.h"
+#include "programs/page_runner.h"
 #include "roster/records_file.h"
 #include "web/page_bridge.h"
 #include "web/web_host.h"

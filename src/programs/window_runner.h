@@ -1,7 +1,7 @@
 // Running the game in a real window, live or from a recorded script, recording it if asked.
 #pragma once
 
-#include "app/options.h"
+#include "programs/options.h"
 
 namespace lapo {
 

@@ -1,11 +1,11 @@
 // Running the game from a script.
-#include "app/headless_runner.h"
+#include "programs/headless_runner.h"
 
 #include <iostream>
 
-#include "app/records_place.h"
 #include "app/run_game.h"
 #include "hosts/script_host.h"
+#include "programs/records_place.h"
 
 namespace lapo {
 

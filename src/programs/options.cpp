@@ -1,5 +1,5 @@
 // Parsing the command line.
-#include "app/options.h"
+#include "programs/options.h"
 
 #include <charconv>
 

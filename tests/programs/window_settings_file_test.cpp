@@ -1,6 +1,6 @@
 // The window's settings file: its place, its form both ways, the defaults and one warning for
 // a file that holds anything else, and the command line over what was remembered.
-#include "app/window_settings_file.h"
+#include "programs/window_settings_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // dump sets of what the screen and the game hold.
 #pragma once
 
-#include "app/options.h"
+#include "programs/options.h"
 
 namespace lapo {
 

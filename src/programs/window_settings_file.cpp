@@ -1,5 +1,5 @@
 // Reading and writing the window's settings file.
-#include "app/window_settings_file.h"
+#include "programs/window_settings_file.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,5 +1,5 @@
 // The command line: what it takes, and the clear refusals of what it cannot.
-#include "app/options.h"
+#include "programs/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where the records file lies, and the making of its directory.
-#include "app/records_place.h"
+#include "programs/records_place.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,5 +1,5 @@
 // The program on the web page: the page has already read the records' store in.
-#include "app/page_runner.h"
+#include "programs/page_runner.h"
 
 int main() {
   return lapo::runPage();

@@ -1,15 +1,15 @@
 // The game in a window: the window host, with a replay in front of it or a recorder around it.
-#include "app/window_runner.h"
+#include "programs/window_runner.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
-#include "app/records_place.h"
 #include "app/run_game.h"
-#include "app/window_settings_file.h"
 #include "hosts/recording_host.h"
+#include "programs/records_place.h"
+#include "programs/window_settings_file.h"
 #include "sdl/sdl_host.h"
 
 namespace lapo {

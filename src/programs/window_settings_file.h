@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
+#include "programs/options.h"
 #include "sdl/sdl_layout.h"
 
 namespace lapo {
