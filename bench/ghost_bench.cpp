@@ -40,22 +40,37 @@ struct RecordedRace {
   bool finished = false;
 };
 
+// Takes the race's start and its keys down, as the ghosts beside the races do.
+class RaceNotes : public GameWatch {
+ public:
+  explicit RaceNotes(RecordedRace& race) : race_(race) {}
+  void raceStarted(const Game& game) override {
+    race_.startPlane = game.services.machine().plane;
+    race_.startState = game.state;
+  }
+  void racePolled(const std::string& key) override { polls += ghostPollByte(key); }
+  void bestRaceKept(const Game& /*game*/) override {}
+  void slotRegistered(int /*slot*/) override {}
+  std::string polls;
+
+ private:
+  RecordedRace& race_;
+};
+
 RecordedRace driveRace(const std::filesystem::path& recordsPath) {
   RecordedRace race;
   ScriptHost host(parseScript(courseOneLaps()), std::filesystem::temp_directory_path());
   ScreenServices screen(host);
   RecordsFile records(recordsPath);
-  Game game(screen, race.images, records);
-  game.raceStarted = [&race](const Game& started) {
-    race.startPlane = started.services.machine().plane;
-    race.startState = started.state;
-  };
-  startUp(game);
-  selectPlayer(game);
-  chooseCourse(game);
-  showDriveScreen(game);
-  race.finished = runRace(game) == Outcome::kFinished && game.state.lapSumTicks == 10551;
-  race.ghost = GhostRecord{1, 1, game.state.lapSumTicks, game.racePolls};
+  RaceNotes notes(race);
+  Game game(screen, &notes);
+  startUp(game, race.images);
+  selectPlayer(game, records);
+  chooseCourse(game, records);
+  showDriveScreen(game, race.images);
+  race.finished =
+      runRace(game, race.images) == Outcome::kFinished && game.state.lapSumTicks == 10551;
+  race.ghost = GhostRecord{1, 1, game.state.lapSumTicks, notes.polls};
   race.palette = screen.machine().palette;
   return race;
 }

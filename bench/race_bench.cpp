@@ -78,15 +78,15 @@ void BM_RaceFrames(benchmark::State& state) {
   ScreenServices screen(host);
   ImageBank images;
   RecordsFile records;
-  Game game(screen, images, records);
-  startUp(game);
+  Game game(screen);
+  startUp(game, images);
   game.state.courseNo = 1;
   host.then = "s";
-  showDriveScreen(game);
+  showDriveScreen(game, images);
   for (auto _ : state) {
     host.idleLeft = kFramesPerRun;
     host.then = "q";
-    if (runRace(game) != Outcome::kRestart) {
+    if (runRace(game, images) != Outcome::kRestart) {
       state.SkipWithError("the line count ended the race");
       break;
     }
@@ -108,13 +108,13 @@ void BM_CourseOneRace(benchmark::State& state) {
     ScreenServices screen(host);
     ImageBank images;
     RecordsFile records;
-    Game game(screen, images, records);
-    startUp(game);
-    selectPlayer(game);
-    chooseCourse(game);
-    showDriveScreen(game);
+    Game game(screen);
+    startUp(game, images);
+    selectPlayer(game, records);
+    chooseCourse(game, records);
+    showDriveScreen(game, images);
     state.ResumeTiming();
-    if (runRace(game) != Outcome::kFinished || game.state.lapSumTicks != 10551) {
+    if (runRace(game, images) != Outcome::kFinished || game.state.lapSumTicks != 10551) {
       state.SkipWithError("the race did not end at the fourth crossing");
       break;
     }

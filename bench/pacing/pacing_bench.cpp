@@ -255,10 +255,10 @@ int run(double seconds) {
   ScreenServices screen(driver);
   ImageBank images;
   RecordsFile records;
-  Game game(screen, images, records);
+  Game game(screen);
   driver.attach(game);
   try {
-    startGame(game);
+    startGame(game, images, records);
   } catch (const ProgramExit&) {
   } catch (const QuitRequest&) {
     std::cerr << "lapo_pacing: stopped before the end\n";

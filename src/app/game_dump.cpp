@@ -3,7 +3,6 @@
 
 #include "hosts/json.h"
 #include "machine/charset.h"
-#include "roster/records_file.h"
 
 namespace lapo {
 
@@ -75,11 +74,11 @@ std::string screenName(Screen screen) {
   return "startup";
 }
 
-std::string describeGame(const Game& game) {
+std::string describeGame(const Game& game, const RecordsFile& records) {
   return jsonMember("state", stateJson(game.state)) + "," +
          jsonMember("stateBytes", stateBytesJson(game.state)) + "," +
          jsonMember("screen", jsonString(screenName(game.current))) + "," +
-         jsonMember("recordsFileOpen", game.records.isOpen() ? "true" : "false");
+         jsonMember("recordsFileOpen", records.isOpen() ? "true" : "false");
 }
 
 }  // namespace lapo

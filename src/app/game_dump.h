@@ -4,11 +4,12 @@
 #include <string>
 
 #include "game/game.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
 std::string screenName(Screen screen);
 // JSON members `"state":{...},"stateBytes":{...},"screen":"...","recordsFileOpen":...`.
-std::string describeGame(const Game& game);
+std::string describeGame(const Game& game, const RecordsFile& records);
 
 }  // namespace lapo

@@ -2,11 +2,9 @@
 #include "app/game_flow.h"
 
 #include "app/intro.h"
-#include "images/image_bank.h"
 #include "race/race_loop.h"
 #include "race/race_setup.h"
 #include "race/results.h"
-#include "roster/records_file.h"
 #include "roster/roster_screens.h"
 
 namespace lapo {
@@ -28,21 +26,21 @@ void drawScreenFrame(ScreenServices& services) {
                      kLowerPanelFill.colour);
 }
 
-Outcome runScreen(Game& game, Screen screen) {
+Outcome runScreen(Game& game, const ImageBank& images, RecordsFile& records, Screen screen) {
   game.current = screen;
   switch (screen) {
     case Screen::kSelect:
-      return selectPlayer(game);
+      return selectPlayer(game, records);
     case Screen::kRegister:
-      return registerPlayer(game);
+      return registerPlayer(game, records);
     case Screen::kCourse:
-      return chooseCourse(game);
+      return chooseCourse(game, records);
     case Screen::kDrive:
-      return showDriveScreen(game);
+      return showDriveScreen(game, images);
     case Screen::kRace:
-      return runRace(game);
+      return runRace(game, images);
     case Screen::kResults:
-      return showResults(game);
+      return showResults(game, records);
     case Screen::kStartUp:
     case Screen::kQuit:
       break;
@@ -52,7 +50,7 @@ Outcome runScreen(Game& game, Screen screen) {
 
 }  // namespace
 
-void startUp(Game& game) {
+void startUp(Game& game, ImageBank& images) {
   ScreenServices& services = game.services;
   game.current = Screen::kStartUp;
   services.clearScreen();
@@ -66,8 +64,8 @@ void startUp(Game& game) {
   game.state.lapTicks = 0;
   game.state.frameDelay = 500;
   drawScreenFrame(services);
-  buildImageBank(services, game.state, game.images);
-  playIntro(game);
+  buildImageBank(services, game.state, images);
+  playIntro(game, images);
   // Keys typed while the show plays are dropped, so that none of them lands the player on a
   // screen he did not choose.
   services.discardTypedKeys();
@@ -95,21 +93,21 @@ Screen nextScreen(Screen from, Outcome outcome) {
   return Screen::kStartUp;
 }
 
-void startGame(Game& game) {
+void startGame(Game& game, ImageBank& images, RecordsFile& records) {
   for (;;) {
-    startUp(game);
+    startUp(game, images);
     Screen screen = Screen::kSelect;
     while (screen != Screen::kStartUp) {
-      if (screen == Screen::kQuit) quitGame(game);
-      screen = nextScreen(screen, runScreen(game, screen));
+      if (screen == Screen::kQuit) quitGame(game, records);
+      screen = nextScreen(screen, runScreen(game, images, records, screen));
     }
   }
 }
 
-void quitGame(Game& game) {
+void quitGame(Game& game, RecordsFile& records) {
   game.current = Screen::kQuit;
   game.services.clearScreen();
-  game.records.close();
+  records.close();
   game.services.exitProgram(0);
 }
 

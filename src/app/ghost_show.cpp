@@ -1,9 +1,7 @@
 // Showing the ghost.
 #include "app/ghost_show.h"
 
-#include "app/game_dump.h"
 #include "hosts/json.h"
-#include "images/image_bank.h"
 #include "machine/compose.h"
 
 namespace lapo {
@@ -15,17 +13,33 @@ constexpr int kLastTimedCourse = 3;
 }  // namespace
 
 void GhostShow::raceStarted(const Game& game) {
+  racePolls_.clear();
   track_.reset();
+  if (!raced_) return;
   const int course = static_cast<int>(game.state.courseNo);
   if (course < 1 || course > kLastTimedCourse) return;  // the practice course keeps no bests
   const int slot = static_cast<int>(game.state.playerSlot);
   const std::optional<GhostRecord> ghost = store_.load(slot, course);
   if (!ghost) return;
   std::string why;
-  track_ = runGhostRace(game.services.machine().plane, game.state, game.images, *ghost, why);
+  track_ = runGhostRace(game.services.machine().plane, game.state, images_, *ghost, why);
   if (!track_) {
     store_.warn("the ghost " + store_.pathOf(slot, course).string() + " is ignored: " + why);
   }
+}
+
+void GhostShow::racePolled(const std::string& key) {
+  racePolls_ += ghostPollByte(key);
+}
+
+void GhostShow::bestRaceKept(const Game& game) {
+  const GameState& s = game.state;
+  store_.keep(GhostRecord{static_cast<int>(s.playerSlot), static_cast<int>(s.courseNo),
+                          s.lapSumTicks, racePolls_});
+}
+
+void GhostShow::slotRegistered(int slot) {
+  store_.forget(slot);
 }
 
 std::optional<GhostStep> GhostShow::shown(const Game& game) const {
@@ -37,7 +51,7 @@ void GhostShow::drawOver(const Game& game, std::span<std::uint32_t> picture) con
   const std::optional<GhostStep> step = shown(game);
   if (!step || picture.size() != static_cast<std::size_t>(kComposedPixels)) return;
   drawOverlayImage(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
-                   step->carX, step->carY, game.images.car(step->heading),
+                   step->carX, step->carY, images_.car(step->heading),
                    game.services.machine().palette);
 }
 
@@ -48,15 +62,6 @@ std::string GhostShow::dumpMember(const Game& game) const {
                                        lapo::jsonMember("y", std::to_string(step->carY)) + "," +
                                        lapo::jsonMember("heading", std::to_string(step->heading)) +
                                        "}");
-}
-
-void GhostShow::attach(Game& game) {
-  game.raceStarted = [this](const Game& started) { raceStarted(started); };
-  Machine& machine = game.services.machine();
-  machine.describeProgram = [this, &game] { return describeGame(game) + "," + dumpMember(game); };
-  machine.drawOverlays = [this, &game](std::span<std::uint32_t> picture) {
-    drawOver(game, picture);
-  };
 }
 
 }  // namespace lapo

@@ -1,6 +1,7 @@
-// The ghost beside the race (--ghost): at the start of a race on a timed course the driver's
-// ghost is driven through its hidden race, and from then on it is drawn over the picture
-// where its car stood at the live race clock. It shows in dumps as the member "ghost".
+// The ghosts beside the races: the driver's best race on each timed course is kept as a ghost,
+// and with --ghost, at the start of a race the driver's ghost is driven through its hidden race
+// and from then on drawn over the picture where its car stood at the live race clock. It shows
+// in dumps as the member "ghost".
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,24 @@
 #include <string>
 
 #include "game/game.h"
+#include "images/image_bank.h"
 #include "race/ghost_race.h"
 #include "roster/ghost_store.h"
 
 namespace lapo {
 
-class GhostShow {
+class GhostShow : public GameWatch {
  public:
-  explicit GhostShow(GhostStore& store) : store_(store) {}
+  // `raced`: the ghost is raced beside and shown (--ghost); best races are kept either way.
+  GhostShow(GhostStore& store, const ImageBank& images, bool raced)
+      : store_(store), images_(images), raced_(raced) {}
 
   // The race has started: find the driver's ghost on this course and drive its hidden race.
-  void raceStarted(const Game& game);
+  void raceStarted(const Game& game) override;
+  void racePolled(const std::string& key) override;
+  void bestRaceKept(const Game& game) override;
+  void slotRegistered(int slot) override;
+
   // Where the ghost stands now; nothing when none is shown (no race, no usable ghost).
   std::optional<GhostStep> shown(const Game& game) const;
   // The ghost's car, see-through, over a composed picture of 640 x 400.
@@ -27,11 +35,12 @@ class GhostShow {
   // `"ghost":{"x":..,"y":..,"heading":..}` or `"ghost":null`.
   std::string dumpMember(const Game& game) const;
 
-  // Sets the game up to show ghosts: its race start, its dumps and its picture.
-  void attach(Game& game);
-
  private:
   GhostStore& store_;
+  const ImageBank& images_;
+  bool raced_;
+  // The race's polls so far, one byte each (roster/ghost_file.h).
+  std::string racePolls_;
   std::optional<GhostTrack> track_;
 };
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "game/frame_wait.h"
-#include "images/image_bank.h"
 
 namespace lapo {
 
@@ -27,46 +26,46 @@ constexpr int kTurnHeadings[] = {1, 2};  // shown and taken away again before fa
 
 constexpr std::int64_t kPauseIterations = 15000;  // thirty start-up frame waits, no clock step
 
-void drawTopWall(Game& game) {
+void drawTopWall(Game& game, const ImageBank& images) {
   for (int x = kWallFirstX; x <= kWallLastX; x += kBlockStep) {
-    game.services.drawImage(x, kWallTop, game.images.image(Picture::kBlock));
+    game.services.drawImage(x, kWallTop, images.image(Picture::kBlock));
   }
 }
 
-void drawCarAtStart(Game& game, int direction) {
-  game.services.drawImage(kCarStartX, kCarStartY, game.images.car(direction));
+void drawCarAtStart(Game& game, const ImageBank& images, int direction) {
+  game.services.drawImage(kCarStartX, kCarStartY, images.car(direction));
 }
 
-void turnToFaceRight(Game& game) {
+void turnToFaceRight(Game& game, const ImageBank& images) {
   for (const int direction : kTurnHeadings) {
-    drawCarAtStart(game, direction);
+    drawCarAtStart(game, images, direction);
     frameWait(game);
-    drawCarAtStart(game, direction);
+    drawCarAtStart(game, images, direction);
   }
-  drawCarAtStart(game, kFacingRight);
+  drawCarAtStart(game, images, kFacingRight);
   frameWait(game);
 }
 
 // The fill wipes the car one pixel behind and everything under it; there is no wait, the
 // drawing itself sets the pace.
-void slideRight(Game& game) {
+void slideRight(Game& game, const ImageBank& images) {
   const int bottom = kCarStartY + kCarSize - 1;
   for (int x = kCarStartX; x <= kSlideLastX; ++x) {
     game.services.filledBox(x - 1, kCarStartY, x + kCarSize, bottom, 0);
-    game.services.drawImage(x, kCarStartY, game.images.car(kFacingRight));
+    game.services.drawImage(x, kCarStartY, images.car(kFacingRight));
   }
 }
 
 }  // namespace
 
-void playIntro(Game& game) {
-  drawTopWall(game);
-  drawCarAtStart(game, kBuildsLastHeading);  // removes the last car of the image build
-  turnToFaceRight(game);
-  slideRight(game);
+void playIntro(Game& game, const ImageBank& images) {
+  drawTopWall(game, images);
+  drawCarAtStart(game, images, kBuildsLastHeading);  // removes the last car of the image build
+  turnToFaceRight(game, images);
+  slideRight(game, images);
   game.services.busyWait(kPauseIterations);
-  game.services.drawImage(kSlideLastX, kCarStartY, game.images.car(kFacingRight));
-  drawCarAtStart(game, kFacingRight);
+  game.services.drawImage(kSlideLastX, kCarStartY, images.car(kFacingRight));
+  drawCarAtStart(game, images, kFacingRight);
 }
 
 }  // namespace lapo

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "game/game.h"
+#include "images/image_bank.h"
 
 namespace lapo {
 
-void playIntro(Game& game);
+void playIntro(Game& game, const ImageBank& images);
 
 }  // namespace lapo

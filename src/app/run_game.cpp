@@ -40,28 +40,41 @@ void holdFatal(Host& host, const Machine& machine) {
   }
 }
 
+// What the game adds to a dump, and the ghost over the picture and in the dump when it is raced.
+void showInDumps(const Game& game, const RecordsFile& records, const GhostShow* ghostShow) {
+  Machine& machine = game.services.machine();
+  if (ghostShow == nullptr) {
+    machine.describeProgram = [&game, &records] { return describeGame(game, records); };
+    return;
+  }
+  machine.describeProgram = [&game, &records, ghostShow] {
+    return describeGame(game, records) + "," + ghostShow->dumpMember(game);
+  };
+  machine.drawOverlays = [&game, ghostShow](std::span<std::uint32_t> picture) {
+    ghostShow->drawOver(game, picture);
+  };
+}
+
 }  // namespace
 
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
-                  const std::function<void(Game&)>& setUp, const RunSettings& settings) {
+                  const std::function<void(RecordsFile&)>& setUp, const RunSettings& settings) {
   ScreenServices services(host);
   ImageBank images;
   RecordsFile records(settings.recordsPath);
   // The ghosts live beside the records.
   GhostStore ghosts(settings.recordsPath.parent_path() / kGhostFolder);
-  Game game(services, images, records);
-  game.ghosts = &ghosts;
-  GhostShow ghostShow(ghosts);
-  if (setUp) setUp(game);
-  services.machine().describeProgram = [&game] { return describeGame(game); };
-  if (settings.ghost) ghostShow.attach(game);
+  GhostShow ghostShow(ghosts, images, settings.ghost);
+  Game game(services, &ghostShow);
+  if (setUp) setUp(records);
+  showInDumps(game, records, settings.ghost ? &ghostShow : nullptr);
   RunResult result;
   try {
-    startGame(game);
+    startGame(game, images, records);
   } catch (const ProgramExit& exit) {
     result.status = exit.status;
   } catch (const QuitRequest&) {
-    game.records.close();
+    records.close();
     result.status = 0;
   } catch (const InputEnded&) {
     result.status = kExitInputEnded;

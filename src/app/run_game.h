@@ -9,7 +9,7 @@
 
 namespace lapo {
 
-struct Game;
+class RecordsFile;
 
 struct RunResult {
   int status = 0;
@@ -25,9 +25,10 @@ struct RunSettings {
 // Plays the game on `host`, its records in `settings.recordsPath`, until it ends.
 // `onEnd` (may be empty) is called with the machine as the game left it, before the host's
 // last frame: the headless runner writes its `end` dump there. Best races are kept as ghosts in
-// "lapo.ghosts" beside it whatever the settings. `setUp` (may be empty) sees the
-// game before it starts: tests put their failing system calls under its records file there.
+// "lapo.ghosts" beside it whatever the settings. `setUp` (may be empty) sees the records file
+// before the game starts: the page and the tests put their own system calls under it there.
 RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd = {},
-                  const std::function<void(Game&)>& setUp = {}, const RunSettings& settings = {});
+                  const std::function<void(RecordsFile&)>& setUp = {},
+                  const RunSettings& settings = {});
 
 }  // namespace lapo

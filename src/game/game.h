@@ -1,18 +1,13 @@
 // Game: what the screens of the game share for one run of the program: the screen services,
-// the game state, the image bank and the records file.
+// the game state, the screen shown, and whatever watches the game go by.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "game/game_state.h"
 #include "machine/screen_services.h"
 
 namespace lapo {
-
-struct ImageBank;
-class RecordsFile;
-class GhostStore;
 
 // The screens of the game flow, as they show in dumps.
 enum class Screen { kStartUp, kSelect, kRegister, kCourse, kDrive, kRace, kResults, kQuit };
@@ -29,24 +24,38 @@ enum class Outcome {
   kRestart,       // race: "q"; results: any key
 };
 
-// The image bank and the records file live as long as the game and belong to whoever starts
-// it; the screens reach them through here.
+struct Game;
+
+// What may watch the game go by (the ghosts beside the races) without changing how it plays:
+// it hears of the moments a ghost needs and nothing of it goes back into the game.
+class GameWatch {
+ public:
+  GameWatch() = default;
+  GameWatch(const GameWatch&) = delete;
+  GameWatch& operator=(const GameWatch&) = delete;
+  virtual ~GameWatch() = default;
+
+  // A race starts, with the course, the gate and the car drawn ready.
+  virtual void raceStarted(const Game& game) = 0;
+  // The race polled the keyboard, and got `key` ("" for none).
+  virtual void racePolled(const std::string& key) = 0;
+  // The race just finished is the driver's new best on its course, and the record is written.
+  virtual void bestRaceKept(const Game& game) = 0;
+  // A player was registered anew in `slot`: the best races of the one before are gone.
+  virtual void slotRegistered(int slot) = 0;
+};
+
+// The image bank and the records file belong to whoever starts the game, and the screens that
+// use them are handed them.
 struct Game {
-  Game(ScreenServices& theServices, ImageBank& theImages, RecordsFile& theRecords)
-      : services(theServices), images(theImages), records(theRecords) {}
+  explicit Game(ScreenServices& theServices, GameWatch* theWatch = nullptr)
+      : services(theServices), watch(theWatch) {}
 
   ScreenServices& services;
   GameState state;
-  ImageBank& images;
-  RecordsFile& records;
   Screen current = Screen::kStartUp;
-  // The race's polls so far, one byte each (roster/ghost_file.h), kept for its ghost.
-  std::string racePolls;
-  // Where a best race's ghost is kept; none in a game that keeps no ghosts.
-  GhostStore* ghosts = nullptr;
-  // Told when a race starts, with the course, the gate and the car drawn ready: the ghost's
-  // hidden race starts from that picture.
-  std::function<void(const Game&)> raceStarted;
+  // None in a game nobody watches (a test, the ghost's own hidden race).
+  GameWatch* watch;
 };
 
 }  // namespace lapo

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "app/run_game.h"
-#include "game/game.h"
 #include "programs/page_runner.h"
 #include "roster/records_file.h"
 #include "web/page_bridge.h"
@@ -46,7 +45,7 @@ int runPage() {
   RunSettings settings;
   settings.ghost = true;
   const RunResult result = runGame(
-      host, {}, [](Game& game) { game.records.useFileCalls(storeFileCalls()); }, settings);
+      host, {}, [](RecordsFile& records) { records.useFileCalls(storeFileCalls()); }, settings);
   pageEnded(result.status);
   return result.status;
 }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "images/image_bank.h"
 #include "race/race_rules.h"
 
 namespace lapo {
@@ -25,9 +24,9 @@ const Heading& headingEntry(int heading) {
 }
 
 // The car is drawn by exclusive-or, so drawing it again where it stands removes it.
-void removeCar(Game& game) {
+void removeCar(Game& game, const ImageBank& images) {
   game.services.drawImage(static_cast<int>(game.state.carX), static_cast<int>(game.state.carY),
-                          game.images.car(heading(game)));
+                          images.car(heading(game)));
 }
 
 void readProbe(Game& game, const Heading& entry) {
@@ -53,56 +52,55 @@ bool lineCountEndsRace(const GameState& s) {
   return s.lineCrossings >= kFinishingCrossing || s.lineCrossings == kBackedOverLine;
 }
 
-void turnTo(Game& game, int newHeading) {
-  removeCar(game);
-  moveCar(game, newHeading);
+void turnTo(Game& game, const ImageBank& images, int newHeading) {
+  removeCar(game, images);
+  moveCar(game, images, newHeading);
   game.state.Direction = static_cast<float>(newHeading);
 }
 
 }  // namespace
 
-bool stepCar(Game& game) {
+bool stepCar(Game& game, const ImageBank& images) {
   GameState& s = game.state;
   const int d = heading(game);
   const Heading& entry = headingEntry(d);
   s.clockTicks += kStepTicks;
   readProbe(game, entry);
   if (!letsCarMove(s.probeColour, entry)) {
-    removeCar(game);
-    bounceCar(game);
+    removeCar(game, images);
+    bounceCar(game, images);
     return false;
   }
   countCrossing(game, entry);
   // The race ends with the car still drawn where it stands.
   if (lineCountEndsRace(s)) return true;
-  removeCar(game);
-  moveCar(game, d);
+  removeCar(game, images);
+  moveCar(game, images, d);
   return false;
 }
 
-void turnLeft(Game& game) {
-  turnTo(game, headingEntry(heading(game)).afterLeftTurn);
+void turnLeft(Game& game, const ImageBank& images) {
+  turnTo(game, images, headingEntry(heading(game)).afterLeftTurn);
 }
 
-void turnRight(Game& game) {
-  turnTo(game, headingEntry(heading(game)).afterRightTurn);
+void turnRight(Game& game, const ImageBank& images) {
+  turnTo(game, images, headingEntry(heading(game)).afterRightTurn);
 }
 
-void moveCar(Game& game, int heading) {
+void moveCar(Game& game, const ImageBank& images, int heading) {
   GameState& s = game.state;
   const Heading& entry = headingEntry(heading);
   s.carX += static_cast<float>(entry.stepDx);
   s.carY += static_cast<float>(entry.stepDy);
-  game.services.drawImage(static_cast<int>(s.carX), static_cast<int>(s.carY),
-                          game.images.car(heading));
+  game.services.drawImage(static_cast<int>(s.carX), static_cast<int>(s.carY), images.car(heading));
 }
 
-void bounceCar(Game& game) {
+void bounceCar(Game& game, const ImageBank& images) {
   GameState& s = game.state;
   s.clockTicks += kCrashTicks;
   game.services.beep();
   s.Direction = static_cast<float>(headingEntry(heading(game)).afterCrash);
-  moveCar(game, heading(game));
+  moveCar(game, images, heading(game));
 }
 
 void recordLapTime(Game& game) {

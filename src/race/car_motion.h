@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/game.h"
+#include "images/image_bank.h"
 
 namespace lapo {
 
@@ -34,16 +35,16 @@ inline constexpr std::array<Heading, 9> kHeadingTable{{
 
 // The probed step in heading Direction, once a race frame. True when the step ended the race:
 // the fourth crossing of the line, or the count falling to -1.
-bool stepCar(Game& game);
+bool stepCar(Game& game, const ImageBank& images);
 // Keys "1" and "3": the car turns by 45 degrees and makes one unprobed step in the new heading.
-void turnLeft(Game& game);
-void turnRight(Game& game);
+void turnLeft(Game& game, const ImageBank& images);
+void turnRight(Game& game, const ImageBank& images);
 
 // One unprobed step in heading h, drawing carImage[h] at the new place; the caller has removed
 // the old image.
-void moveCar(Game& game, int heading);
+void moveCar(Game& game, const ImageBank& images, int heading);
 // The crash, entered with the car image removed: penalty, beep, 135 degrees clockwise, one step.
-void bounceCar(Game& game);
+void bounceCar(Game& game, const ImageBank& images);
 // The time of the lap just completed, printed beside the crossing count.
 void recordLapTime(Game& game);
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/screen_text.h"
-#include "images/image_bank.h"
 #include "race/race_rules.h"
 
 namespace lapo {
@@ -87,8 +86,8 @@ std::span<const Run> ownRuns(int courseNo) {
   }
 }
 
-void place(Game& game, const Run& run, int value, int at) {
-  const Image& image = game.images.image(run.picture);
+void place(Game& game, const ImageBank& images, const Run& run, int value, int at) {
+  const Image& image = images.image(run.picture);
   if (run.along == Along::kX) {
     game.services.drawImage(value, at, image);
   } else {
@@ -96,11 +95,11 @@ void place(Game& game, const Run& run, int value, int at) {
   }
 }
 
-void drawRuns(Game& game, std::span<const Run> runs) {
+void drawRuns(Game& game, const ImageBank& images, std::span<const Run> runs) {
   for (const Run& run : runs) {
     for (int value = run.first; value <= run.last; value += run.step) {
-      place(game, run, value, run.at);
-      if (run.alsoAt != kNoSecondLine) place(game, run, value, run.alsoAt);
+      place(game, images, run, value, run.at);
+      if (run.alsoAt != kNoSecondLine) place(game, images, run, value, run.alsoAt);
     }
   }
 }
@@ -112,11 +111,11 @@ void printPracticeArrows(ScreenServices& services) {
 
 }  // namespace
 
-void drawCourse(Game& game, int courseNo) {
+void drawCourse(Game& game, const ImageBank& images, int courseNo) {
   const std::span<const Run> runs = ownRuns(courseNo);
   if (courseNo == kPracticeCourse) printPracticeArrows(game.services);
-  drawRuns(game, kOuterWall);
-  drawRuns(game, runs);
+  drawRuns(game, images, kOuterWall);
+  drawRuns(game, images, runs);
 }
 
 }  // namespace lapo

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "game/game.h"
+#include "images/image_bank.h"
 
 namespace lapo {
 
-void drawCourse(Game& game, int courseNo);
+void drawCourse(Game& game, const ImageBank& images, int courseNo);
 
 }  // namespace lapo

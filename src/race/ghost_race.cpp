@@ -5,7 +5,6 @@
 
 #include "machine/host.h"
 #include "race/race_loop.h"
-#include "roster/records_file.h"
 
 namespace lapo {
 
@@ -46,9 +45,7 @@ std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const Ga
   GhostKeys keys(ghost.polls);
   ScreenServices services(keys);
   services.machine().plane = startPlane;
-  ImageBank ownImages = images;
-  RecordsFile noRecords("");  // the race frames never open it
-  Game race(services, ownImages, noRecords);
+  Game race(services);
   race.state = start;
   race.current = Screen::kRace;
   GhostTrack track;
@@ -56,7 +53,7 @@ std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const Ga
   track.push_back(stepOf(race.state, race.state.clockTicks));
   std::optional<Outcome> outcome;
   while (!outcome && keys.used() < ghost.polls.size()) {
-    outcome = raceFrame(race);
+    outcome = raceFrame(race, images);
     track.push_back(stepOf(race.state, stepClock(race.state, outcome.has_value())));
   }
   if (outcome != Outcome::kFinished || !raceDrivenToTheEnd(race.state)) {

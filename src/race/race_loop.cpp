@@ -9,7 +9,6 @@
 #include "machine/charset.h"
 #include "race/car_motion.h"
 #include "race/race_rules.h"
-#include "roster/ghost_file.h"
 
 namespace lapo {
 
@@ -35,8 +34,7 @@ void startRace(Game& game) {
   printAt(game.services, kQuitHint);
   game.services.setTextColour(kPlainColour);
   setGear(game.state, kRaceStartGear);
-  game.racePolls.clear();
-  if (game.raceStarted) game.raceStarted(game);
+  if (game.watch != nullptr) game.watch->raceStarted(game);
 }
 
 void showCrossingCount(Game& game) {
@@ -55,14 +53,14 @@ void takeGearKey(GameState& s) {
 
 }  // namespace
 
-std::optional<Outcome> raceFrame(Game& game) {
+std::optional<Outcome> raceFrame(Game& game, const ImageBank& images) {
   GameState& s = game.state;
   s.keyPressed = game.services.pollKey();
-  game.racePolls += ghostPollByte(s.keyPressed);
-  if (s.keyPressed == "1") turnLeft(game);
-  if (s.keyPressed == "3") turnRight(game);
+  if (game.watch != nullptr) game.watch->racePolled(s.keyPressed);
+  if (s.keyPressed == "1") turnLeft(game, images);
+  if (s.keyPressed == "3") turnRight(game, images);
   if (s.keyPressed == "q") return Outcome::kRestart;
-  if (stepCar(game)) return Outcome::kFinished;
+  if (stepCar(game, images)) return Outcome::kFinished;
   showCrossingCount(game);
   takeGearKey(s);
   frameWait(game);
@@ -73,10 +71,10 @@ bool raceDrivenToTheEnd(const GameState& state) {
   return state.lineCrossings >= kFinishingCrossing;
 }
 
-Outcome runRace(Game& game) {
+Outcome runRace(Game& game, const ImageBank& images) {
   startRace(game);
   for (;;) {
-    if (const auto outcome = raceFrame(game)) return *outcome;
+    if (const auto outcome = raceFrame(game, images)) return *outcome;
   }
 }
 

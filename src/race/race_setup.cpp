@@ -6,10 +6,8 @@
 #include <string_view>
 
 #include "game/screen_text.h"
-#include "images/image_bank.h"
 #include "race/courses.h"
 #include "race/race_rules.h"
-#include "roster/records_file.h"
 #include "roster/title_table.h"
 
 namespace lapo {
@@ -55,9 +53,9 @@ int courseOfKey(const std::string& key) {
   return digit >= kFirstCourse && digit <= kLastCourse ? digit : 0;
 }
 
-void removeCapturePictures(Game& game) {
-  game.services.drawImage(kObstacleBX, kObstacleY, game.images.image(Picture::kObstacleB));
-  game.services.drawImage(kObstacleAX, kObstacleY, game.images.image(Picture::kObstacleA));
+void removeCapturePictures(Game& game, const ImageBank& images) {
+  game.services.drawImage(kObstacleBX, kObstacleY, images.image(Picture::kObstacleB));
+  game.services.drawImage(kObstacleAX, kObstacleY, images.image(Picture::kObstacleA));
 }
 
 void showDrivingHelp(ScreenServices& services) {
@@ -67,12 +65,12 @@ void showDrivingHelp(ScreenServices& services) {
 
 }  // namespace
 
-Outcome chooseCourse(Game& game) {
+Outcome chooseCourse(Game& game, RecordsFile& records) {
   game.services.clearText();
   // The title table counts its rows in slotNo, so the driver is taken first.
   game.state.playerSlot = game.state.slotNo;
-  drawTitleTable(game);
-  game.records.close();
+  drawTitleTable(game, records);
+  records.close();
   for (const TextAt& line : kCoursePrompt) printAt(game.services, line);
   for (;;) {
     game.state.keyPressed = game.services.pollKey();
@@ -84,10 +82,10 @@ Outcome chooseCourse(Game& game) {
   }
 }
 
-Outcome showDriveScreen(Game& game) {
+Outcome showDriveScreen(Game& game, const ImageBank& images) {
   game.services.clearText();
-  removeCapturePictures(game);
-  drawCourse(game, static_cast<int>(game.state.courseNo));
+  removeCapturePictures(game, images);
+  drawCourse(game, images, static_cast<int>(game.state.courseNo));
   game.state.carX = kStartX;
   game.state.carY = kStartY;
   drawStartGate(game);

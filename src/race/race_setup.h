@@ -2,11 +2,13 @@
 #pragma once
 
 #include "game/game.h"
+#include "images/image_bank.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
-Outcome chooseCourse(Game& game);
-Outcome showDriveScreen(Game& game);
+Outcome chooseCourse(Game& game, RecordsFile& records);
+Outcome showDriveScreen(Game& game, const ImageBank& images);
 void drawStartGate(Game& game);
 
 }  // namespace lapo

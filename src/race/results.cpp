@@ -7,8 +7,6 @@
 #include "game/screen_text.h"
 #include "race/race_loop.h"
 #include "race/race_rules.h"
-#include "roster/ghost_store.h"
-#include "roster/records_file.h"
 
 namespace lapo {
 
@@ -84,11 +82,11 @@ void showTime(ScreenServices& services, int row, std::string_view label, float s
   services.print(tail, Ending::kLineEnd);
 }
 
-void readDriverRecord(Game& game) {
+void readDriverRecord(Game& game, RecordsFile& records) {
   GameState& s = game.state;
-  game.records.open();
-  const PlayerRecord record = game.records.read(driverSlot(s));
-  game.records.close();
+  records.open();
+  const PlayerRecord record = records.read(driverSlot(s));
+  records.close();
   s.currentName = record.playerName;
   s.bestTime1 = record.bestTime1;
   s.bestTime2 = record.bestTime2;
@@ -123,7 +121,7 @@ void waitForAnyKey(ScreenServices& services) {
 
 }  // namespace
 
-Outcome showResults(Game& game) {
+Outcome showResults(Game& game, RecordsFile& records) {
   GameState& s = game.state;
   blankResultColumns(game.services);
   showTime(game.services, kAverageRow, kAverageLabel, s.lapSumTicks / kTicksPerAverageLap,
@@ -131,32 +129,28 @@ Outcome showResults(Game& game) {
   showTime(game.services, kTotalRow, kTotalLabel, s.lapSumTicks / kTicksPerSecond, kTotalTail);
   // The total is kept exactly as the single-precision quotient that is shown.
   s.totalSeconds = static_cast<double>(s.lapSumTicks / kTicksPerSecond);
-  readDriverRecord(game);
+  readDriverRecord(game, records);
   if (const double* best = bestTimeOfCourse(s)) {
     showRecordLine(game.services, *best);
     if (beatsBest(game, *best)) showNewRecord(game.services);
-    saveBestTime(game);
+    saveBestTime(game, records);
   }
   waitForAnyKey(game.services);
   return Outcome::kRestart;
 }
 
-void saveBestTime(Game& game) {
+void saveBestTime(Game& game, RecordsFile& records) {
   GameState& s = game.state;
   double* best = bestTimeOfCourse(s);
   if (best == nullptr) return;
   const bool newBest = beatsBest(game, *best);
   if (newBest) *best = s.totalSeconds;
   // Written back on every timed race, changed or not.
-  game.records.open();
-  game.records.write(driverSlot(s),
-                     PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
-  game.records.close();
+  records.open();
+  records.write(driverSlot(s), PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
+  records.close();
   // The ghost only once the record is safe: whatever befalls it leaves the record as written.
-  if (newBest && game.ghosts != nullptr) {
-    game.ghosts->keep(
-        GhostRecord{driverSlot(s), static_cast<int>(s.courseNo), s.lapSumTicks, game.racePolls});
-  }
+  if (newBest && game.watch != nullptr) game.watch->bestRaceKept(game);
 }
 
 }  // namespace lapo

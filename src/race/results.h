@@ -2,10 +2,11 @@
 #pragma once
 
 #include "game/game.h"
+#include "roster/records_file.h"
 
 namespace lapo {
 
-Outcome showResults(Game& game);
-void saveBestTime(Game& game);
+Outcome showResults(Game& game, RecordsFile& records);
+void saveBestTime(Game& game, RecordsFile& records);
 
 }  // namespace lapo

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "game/screen_text.h"
-#include "roster/ghost_store.h"
 #include "roster/name_entry.h"
 #include "roster/records_file.h"
 
@@ -44,12 +43,12 @@ std::string readName(ScreenServices& services) {
 
 }  // namespace
 
-Outcome selectPlayer(Game& game) {
+Outcome selectPlayer(Game& game, RecordsFile& records) {
   ScreenServices& services = game.services;
   GameState& s = game.state;
   services.clearText();
-  drawTitleTable(game);
-  game.records.close();
+  drawTitleTable(game, records);
+  records.close();
   printAt(services, kSelectPrompt);
   printAt(services, kQuitHint);
   services.setTextColour(kPlainColour);
@@ -66,11 +65,11 @@ Outcome selectPlayer(Game& game) {
   }
 }
 
-Outcome registerPlayer(Game& game) {
+Outcome registerPlayer(Game& game, RecordsFile& records) {
   ScreenServices& services = game.services;
   GameState& s = game.state;
   services.clearText();
-  drawTitleTable(game);
+  drawTitleTable(game, records);
   printAt(services, kSlotPrompt);
   for (;;) {
     s.keyPressed = services.pollKey();
@@ -85,11 +84,11 @@ Outcome registerPlayer(Game& game) {
   s.bestTime1 = kUnbeatenTime;
   s.bestTime2 = kUnbeatenTime;
   s.bestTime3 = kUnbeatenTime;
-  game.records.write(static_cast<int>(s.slotNo),
-                     PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
-  game.records.close();
+  records.write(static_cast<int>(s.slotNo),
+                PlayerRecord{s.currentName, s.bestTime1, s.bestTime2, s.bestTime3});
+  records.close();
   // A new player in the slot starts without the old one's best races.
-  if (game.ghosts != nullptr) game.ghosts->forget(static_cast<int>(s.slotNo));
+  if (game.watch != nullptr) game.watch->slotRegistered(static_cast<int>(s.slotNo));
   return Outcome::kRegistered;
 }
 

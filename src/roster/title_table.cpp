@@ -20,10 +20,10 @@ constexpr int kRowAboveFirstSlot = 6;
 constexpr int kSlotColumn = 5;
 constexpr std::string_view kTimeField = "########.##";
 
-void listSlot(Game& game) {
+void listSlot(Game& game, RecordsFile& records) {
   GameState& s = game.state;
   ScreenServices& services = game.services;
-  const PlayerRecord record = game.records.read(static_cast<int>(s.slotNo));
+  const PlayerRecord record = records.read(static_cast<int>(s.slotNo));
   s.rowName = record.playerName;
   s.bestTime1 = record.bestTime1;
   s.bestTime2 = record.bestTime2;
@@ -38,12 +38,12 @@ void listSlot(Game& game) {
 
 }  // namespace
 
-void drawTitleTable(Game& game) {
-  game.records.open();
+void drawTitleTable(Game& game, RecordsFile& records) {
+  records.open();
   printAt(game.services, kTitleLine);
   printAt(game.services, kHeaderLine);
   for (game.state.slotNo = 1; game.state.slotNo <= kRecordCount; game.state.slotNo += 1) {
-    listSlot(game);
+    listSlot(game, records);
   }
 }
 

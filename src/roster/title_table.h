@@ -5,9 +5,10 @@
 namespace lapo {
 
 struct Game;
+class RecordsFile;
 
 // Opens the records file and returns with it open; the caller closes it. Uses slotNo as its row
 // counter and so leaves it at 10, and rowName and the best times at record 9's.
-void drawTitleTable(Game& game);
+void drawTitleTable(Game& game, RecordsFile& records);
 
 }  // namespace lapo

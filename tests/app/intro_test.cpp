@@ -126,7 +126,7 @@ struct ShowWatch {
     int carX;            // left edge of the picture on the band's middle row, -1 if none
   };
 
-  ShowWatch() : screen(host), game(screen, parts.images, parts.records) {
+  ShowWatch() : screen(host), game(screen) {
     for (int k = 1; k <= 8; ++k) cars[k] = describedCar(k);
     host.onFrame = [this](const Machine& machine) { note(machine); };
   }
@@ -150,6 +150,7 @@ struct ShowWatch {
   testing::FrameWatcher host;
   ScreenServices screen;
   GameParts parts;
+  ImageBank& images = parts.images;
   Game game;
   Grid cars[9];
   std::vector<Frame> frames;
@@ -180,7 +181,7 @@ double seconds(std::int64_t nanos) {
 
 TEST(StartUpShow, EveryHeadingOfTheBuildAndTheTurnStandsForAtLeastOneFrame) {
   ShowWatch watch;
-  startUp(watch.game);
+  startUp(watch.game, watch.images);
   const std::vector<HeadingRun> runs = headingRuns(watch.frames);
   const int expectedOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3};
   ASSERT_GE(runs.size(), std::size(expectedOrder));
@@ -195,7 +196,7 @@ TEST(StartUpShow, EveryHeadingOfTheBuildAndTheTurnStandsForAtLeastOneFrame) {
 
 TEST(StartUpShow, ShowAndSlideLastAsLongAsThePlayerCanWatchThem) {
   ShowWatch watch;
-  startUp(watch.game);
+  startUp(watch.game, watch.images);
   const std::int64_t show = watch.screen.machine().clock.nanos();
   EXPECT_GE(show, 3 * kNanosPerSecond);
   EXPECT_LE(show, 8 * kNanosPerSecond);
@@ -237,12 +238,12 @@ TEST(StartUpShow, ShowAndSlideLastAsLongAsThePlayerCanWatchThem) {
 
 TEST(Intro, LeavesTheCarWhereTheRaceRemovesItAndTheClockAtZero) {
   testing::GameOnFakeHost g;
-  startUp(g.game);
+  startUp(g.game, g.images);
   EXPECT_EQ(g.game.state.clockTicks, 0);
   EXPECT_EQ(g.game.state.Direction, 3);
   EXPECT_EQ(g.game.state.frameDelay, 500);
   EXPECT_EQ(testing::planeSquare(g.plane(), 31, 31, 15), describedCar(3));
-  g.screen.drawImage(31, 31, g.game.images.carImage[3]);
+  g.screen.drawImage(31, 31, g.images.carImage[3]);
   EXPECT_EQ(testing::planeSquare(g.plane(), 31, 31, 15), Grid(15, std::vector<int>(15, 0)));
 }
 
@@ -251,23 +252,23 @@ TEST(Intro, PausesFifteenThousandIterationsAndWaitsThreeFramesWithoutTicking) {
   testing::GameOnFakeHost g(testing::onlyCost(&ServiceCosts::iteration, 1));
   g.game.state.frameDelay = 500;
   g.game.state.gearCost = 0;
-  buildImageBank(g.game.services, g.game.state, g.game.images);
+  buildImageBank(g.game.services, g.game.state, g.images);
   const std::int64_t afterBuild = g.nanos();
-  playIntro(g.game);
+  playIntro(g.game, g.images);
   EXPECT_EQ(g.nanos() - afterBuild, 3 * 500 + 15000);
   EXPECT_EQ(g.game.state.clockTicks, 0);
 }
 
 TEST(Intro, DrawsSixtyBlocksElevenCarsAndAFillPerSlideStep) {
   testing::GameOnFakeHost g(testing::onlyCost(&ServiceCosts::imageDraw, 1));
-  buildImageBank(g.game.services, g.game.state, g.game.images);
-  playIntro(g.game);
+  buildImageBank(g.game.services, g.game.state, g.images);
+  playIntro(g.game, g.images);
   // 60 blocks, the build's car, 5 turn draws, 520 slide steps, the two at the end.
   EXPECT_EQ(g.nanos(), 60 + 1 + 5 + 520 + 2);
 
   testing::GameOnFakeHost fills(testing::onlyCost(&ServiceCosts::linePixel, 1));
-  buildImageBank(fills.game.services, fills.game.state, fills.game.images);
-  playIntro(fills.game);
+  buildImageBank(fills.game.services, fills.game.state, fills.images);
+  playIntro(fills.game, fills.images);
   EXPECT_EQ(fills.nanos(), 520 * 17 * 15);
 }
 

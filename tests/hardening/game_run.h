@@ -69,9 +69,9 @@ struct InProcessRun {
   std::string stderrText;
 };
 
-// Plays the script in the current directory. `setUp` sees the game before it starts.
+// Plays the script in the current directory. `setUp` sees the records file before the game starts.
 inline InProcessRun playInProcess(const Script& script,
-                                  const std::function<void(Game&)>& setUp = {}) {
+                                  const std::function<void(RecordsFile&)>& setUp = {}) {
   ScriptHost host(script, std::filesystem::current_path());
   InProcessRun run;
   std::ostringstream errors;
@@ -95,7 +95,7 @@ inline InProcessRun playInProcess(const Script& script,
 }
 
 inline InProcessRun playInProcess(const std::string& scriptText,
-                                  const std::function<void(Game&)>& setUp = {}) {
+                                  const std::function<void(RecordsFile&)>& setUp = {}) {
   return playInProcess(parseScript(scriptText), setUp);
 }
 

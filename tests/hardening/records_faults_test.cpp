@@ -98,7 +98,9 @@ struct Scenario {
   bool writes;  // whether the game writes a record
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
 
 std::vector<Scenario> scenarios() {
   const std::string taro = registeredRecord("TARO");
@@ -125,8 +127,8 @@ class RecordsFaults : public ::testing::TestWithParam<Scenario> {
     InScratchWorkingDir dir;
     if (GetParam().file) putRecordsOnDisk(*GetParam().file);
     injector->atRest = recordsOnDisk();
-    InProcessRun run = playInProcess(GetParam().script, [&injector](Game& game) {
-      game.records.useFileCalls(injectingCalls(injector));
+    InProcessRun run = playInProcess(GetParam().script, [&injector](RecordsFile& records) {
+      records.useFileCalls(injectingCalls(injector));
     });
     fileAfter = recordsOnDisk();
     return run;

@@ -21,16 +21,16 @@ using testing::imageGrid;
 using testing::planeSquare;
 
 // The build as the start-up runs it: frame waits of 500 iterations that cost no ticks.
-void buildAsAtStartUp(Game& game) {
+void buildAsAtStartUp(Game& game, ImageBank& images) {
   game.state.frameDelay = 500;
   game.state.gearCost = 0;
-  buildImageBank(game.services, game.state, game.images);
+  buildImageBank(game.services, game.state, images);
 }
 
 TEST(ImageBank, CapturesEveryPictureExactly) {
   GameOnFakeHost g;
-  buildAsAtStartUp(g.game);
-  const ImageBank& bank = g.game.images;
+  buildAsAtStartUp(g.game, g.images);
+  const ImageBank& bank = g.images;
   for (int k = 1; k <= 8; ++k) {
     EXPECT_EQ(imageGrid(bank.carImage[static_cast<std::size_t>(k)]), describedCar(k)) << k;
   }
@@ -42,15 +42,15 @@ TEST(ImageBank, CapturesEveryPictureExactly) {
 
 TEST(ImageBank, LeavesFourPicturesOnTheScreen) {
   GameOnFakeHost g;
-  buildAsAtStartUp(g.game);
+  buildAsAtStartUp(g.game, g.images);
   EXPECT_EQ(planeSquare(g.plane(), 611, 231, 24), describedObstacleB());
   EXPECT_EQ(planeSquare(g.plane(), 581, 231, 24), describedObstacleA());
   EXPECT_EQ(planeSquare(g.plane(), 31, 31, 15), describedCar(8));
   EXPECT_EQ(planeSquare(g.plane(), 11, 11, 15), describedBlock());
 
   // The drive screen takes the two obstacles away again.
-  g.screen.drawImage(611, 231, g.game.images.obstacleB);
-  g.screen.drawImage(581, 231, g.game.images.obstacleA);
+  g.screen.drawImage(611, 231, g.images.obstacleB);
+  g.screen.drawImage(581, 231, g.images.obstacleA);
   const Grid blank(24, std::vector<int>(24, 0));
   EXPECT_EQ(planeSquare(g.plane(), 611, 231, 24), blank);
   EXPECT_EQ(planeSquare(g.plane(), 581, 231, 24), blank);
@@ -72,7 +72,7 @@ TEST(ImageBank, PlotsEachNumberOnceCapturesElevenTimesAndWaitsEightFrames) {
   };
   for (const Case& c : cases) {
     GameOnFakeHost g(testing::onlyCost(c.cost, 1));
-    buildAsAtStartUp(g.game);
+    buildAsAtStartUp(g.game, g.images);
     EXPECT_EQ(g.nanos(), c.calls) << c.service;
   }
 }
@@ -102,7 +102,7 @@ TEST(ImageBank, PlotsPixelByPixelRowAfterRowOnTheVisibleScreen) {
   testing::FrameWatcher watcher;
   ScreenServices screen(watcher, costs.costs);
   GameParts parts;
-  Game game(screen, parts.images, parts.records);
+  Game game(screen);
   GraphicsPlane& plane = screen.machine().plane;
   plane.filledBox(0, 0, 639, 399, 15);  // no picture holds 15, so every first plot shows
 
@@ -128,7 +128,7 @@ TEST(ImageBank, PlotsPixelByPixelRowAfterRowOnTheVisibleScreen) {
     }
     if (inThisFrame > 1) ++framesWithMoreThanOneChange;
   };
-  buildAsAtStartUp(game);
+  buildAsAtStartUp(game, parts.images);
 
   // What the player should see: every picture set pixel by pixel, left to right, top to
   // bottom; a pixel that already holds its colour shows no change.
@@ -154,8 +154,8 @@ TEST(ImageBank, PlotsPixelByPixelRowAfterRowOnTheVisibleScreen) {
 
 TEST(ImageBank, EveryImageDrawnTwiceAtOnePlaceRestoresThePlane) {
   GameOnFakeHost g;
-  buildAsAtStartUp(g.game);
-  const ImageBank& bank = g.game.images;
+  buildAsAtStartUp(g.game, g.images);
+  const ImageBank& bank = g.images;
   std::vector<const Image*> images{&bank.blockImage, &bank.obstacleA, &bank.obstacleB};
   for (int k = 1; k <= 8; ++k) images.push_back(&bank.carImage[static_cast<std::size_t>(k)]);
 
@@ -176,8 +176,8 @@ TEST(ImageBank, EveryImageDrawnTwiceAtOnePlaceRestoresThePlane) {
 
 TEST(ImageBank, CarImageCombinesWithThePlaneByExclusiveOr) {
   GameOnFakeHost g;
-  buildAsAtStartUp(g.game);
-  const Image& right = g.game.images.carImage[3];
+  buildAsAtStartUp(g.game, g.images);
+  const Image& right = g.images.carImage[3];
 
   // On colour 0 the car facing right sets only x..x+9, y+1..y+8.
   g.screen.drawImage(300, 100, right);

@@ -15,7 +15,7 @@ namespace lapo::testing {
 // A game on a FakeHost with a cost table of its own choice.
 struct GameOnFakeHost {
   explicit GameOnFakeHost(const ServiceCosts& costTable = kOldMachineCosts)
-      : costs(costTable), screen(host, costs), game(screen, parts.images, parts.records) {}
+      : costs(costTable), screen(host, costs), game(screen) {}
 
   GraphicsPlane& plane() { return screen.machine().plane; }
   std::int64_t nanos() const { return screen.machine().clock.nanos(); }
@@ -24,6 +24,8 @@ struct GameOnFakeHost {
   FakeHost host;
   ScreenServices screen;
   GameParts parts;
+  ImageBank& images = parts.images;
+  RecordsFile& records = parts.records;
   Game game;
 };
 

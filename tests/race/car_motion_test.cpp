@@ -70,7 +70,7 @@ TEST_P(StepTest, MovesOrCrashesByTheColourAhead) {
   placeCar(kX, kY, c.heading);
   plot(c.probeX, c.probeY, c.colour);
 
-  EXPECT_EQ(stepCar(game), c.raceEnded);
+  EXPECT_EQ(stepCar(game, images), c.raceEnded);
 
   EXPECT_EQ(game.state.probeColour, c.colour);
   EXPECT_EQ(game.state.carX, c.x);
@@ -98,7 +98,7 @@ TEST_F(RaceTest, TheBounceStepIsNotProbedAndCountsNoCrossing) {
   plot(298, 98, 7);
   plot(313, 106, 4);
   plot(315, 106, 4);
-  EXPECT_FALSE(stepCar(game));
+  EXPECT_FALSE(stepCar(game, images));
   EXPECT_EQ(game.state.Direction, 3);
   EXPECT_EQ(game.state.carX, 303);
   EXPECT_EQ(game.state.carY, 101);
@@ -112,8 +112,8 @@ TEST_F(RaceTest, TheNextProbedStepProbesFromTheBouncedPlace) {
   placeCar(kX, kY, 1);
   plot(306, 98, 6);
   plot(316, 116, 7);
-  stepCar(game);
-  stepCar(game);
+  stepCar(game, images);
+  stepCar(game, images);
   EXPECT_EQ(game.state.Direction, 7);
   EXPECT_EQ(game.state.carX, 301);
   EXPECT_EQ(game.state.carY, 103);
@@ -150,9 +150,9 @@ TEST_P(TurnTest, TurnsAndStepsWithoutAProbe) {
   plot(c.wallX, c.wallY, 7);  // a wall where a probe would look: the turn step ignores it
 
   if (c.left) {
-    turnLeft(game);
+    turnLeft(game, images);
   } else {
-    turnRight(game);
+    turnRight(game, images);
   }
 
   EXPECT_EQ(game.state.Direction, c.to);
@@ -228,7 +228,7 @@ TEST_P(CrossingTest, EachReadingOfTheLineCountsAndTimesFromTheSecondOn) {
   game.state.clockTicks = c.ticksBefore;
   game.state.lapSumTicks = c.lapSumBefore;
 
-  EXPECT_EQ(stepCar(game), c.raceEnded);
+  EXPECT_EQ(stepCar(game, images), c.raceEnded);
 
   EXPECT_EQ(game.state.lineCrossings, c.crossingsBefore + 1);
   EXPECT_EQ(game.state.lapSumTicks, c.lapSumAfter);
@@ -248,18 +248,18 @@ INSTANTIATE_TEST_SUITE_P(Crossings, CrossingTest, ::testing::ValuesIn(kCrossingC
 
 TEST_F(GateTest, TheGateIsPassedOnlyByDrivingRight) {
   placeCar(159, 31, 3);
-  for (int i = 0; i < 10; ++i) EXPECT_FALSE(stepCar(game));
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(stepCar(game, images));
   EXPECT_EQ(game.state.carX, 179);
   EXPECT_EQ(game.state.lineCrossings, 1);
   EXPECT_EQ(host.beeps, 0);
   EXPECT_EQ(game.state.clockTicks, 10);
 
   // Back to the left: the probe at x 178 finds nothing, at x 176 the bar, and the car crashes.
-  screen.drawImage(179, 31, game.images.carImage[3]);
+  screen.drawImage(179, 31, images.carImage[3]);
   placeCar(181, 31, 7);
-  EXPECT_FALSE(stepCar(game));
+  EXPECT_FALSE(stepCar(game, images));
   EXPECT_EQ(game.state.carX, 179);
-  EXPECT_FALSE(stepCar(game));
+  EXPECT_FALSE(stepCar(game, images));
   EXPECT_EQ(host.beeps, 1);
   EXPECT_EQ(game.state.Direction, 2);
   EXPECT_EQ(game.state.lineCrossings, 1);
@@ -267,16 +267,18 @@ TEST_F(GateTest, TheGateIsPassedOnlyByDrivingRight) {
 
 TEST_F(GateTest, ACrossingIsCountedAgainAfterBackingOffAndComingAgain) {
   placeCar(159, 31, 3);
-  stepCar(game);  // the probe reads the line: count 1, car at (161, 31)
-  for (int i = 0; i < 4; ++i) turnLeft(game);  // 2 (163,29), 1 (163,27), 8 (161,25), 7 (159,25)
+  stepCar(game, images);  // the probe reads the line: count 1, car at (161, 31)
+  for (int i = 0; i < 4; ++i)
+    turnLeft(game, images);  // 2 (163,29), 1 (163,27), 8 (161,25), 7 (159,25)
   EXPECT_EQ(game.state.Direction, 7);
   EXPECT_EQ(game.state.carX, 159);
   EXPECT_EQ(game.state.carY, 25);
-  stepCar(game);                                // (157, 25)
-  for (int i = 0; i < 4; ++i) turnRight(game);  // 8 (155,23), 1 (155,21), 2 (157,19), 3 (159,19)
+  stepCar(game, images);  // (157, 25)
+  for (int i = 0; i < 4; ++i)
+    turnRight(game, images);  // 8 (155,23), 1 (155,21), 2 (157,19), 3 (159,19)
   EXPECT_EQ(game.state.carX, 159);
   EXPECT_EQ(game.state.carY, 19);
-  stepCar(game);  // the probe (171, 24) reads the line again
+  stepCar(game, images);  // the probe (171, 24) reads the line again
 
   EXPECT_EQ(game.state.lineCrossings, 2);
   EXPECT_EQ(textAt(19, 60, 11), "   0.03 sec");
@@ -293,7 +295,7 @@ TEST_F(RaceTest, ColourFourLeftOfTheLineCountsDownWithoutEndingTheRace) {
   placeCar(kX, kY, 7);
   plot(298, 106, 4);  // e.g. a colour-4 pixel inside an obstacle
   game.state.lineCrossings = 2;
-  EXPECT_FALSE(stepCar(game));
+  EXPECT_FALSE(stepCar(game, images));
   EXPECT_EQ(game.state.lineCrossings, 1);
   EXPECT_EQ(game.state.carX, 299);
 }

@@ -81,9 +81,9 @@ Map cellMap(const GraphicsPlane& blocks, const GraphicsPlane& a, const GraphicsP
 // The screen the drive screen draws a course on: the start-up, then the two obstacles of the
 // image build taken away.
 void prepareCourseScreen(GameOnFakeHost& g) {
-  startUp(g.game);
-  g.screen.drawImage(611, 231, g.game.images.obstacleB);
-  g.screen.drawImage(581, 231, g.game.images.obstacleA);
+  startUp(g.game, g.images);
+  g.screen.drawImage(611, 231, g.images.obstacleB);
+  g.screen.drawImage(581, 231, g.images.obstacleA);
 }
 
 class CourseTest : public ::testing::TestWithParam<int> {
@@ -94,22 +94,22 @@ class CourseTest : public ::testing::TestWithParam<int> {
 
 TEST_P(CourseTest, DrawsTheMapOfTheDesignNotes) {
   const int courseNo = GetParam();
-  const ImageBank bank = g.game.images;
+  const ImageBank bank = g.images;
 
   // Blocks alone: over the start-up screen (the top wall and the corner block are part of
   // every course), with the car taken away.
-  g.game.images.obstacleA = testing::blankLike(bank.obstacleA);
-  g.game.images.obstacleB = testing::blankLike(bank.obstacleB);
-  drawCourse(g.game, courseNo);
+  g.images.obstacleA = testing::blankLike(bank.obstacleA);
+  g.images.obstacleB = testing::blankLike(bank.obstacleB);
+  drawCourse(g.game, g.images, courseNo);
   g.screen.drawImage(31, 31, bank.carImage[3]);
   const GraphicsPlane blocks = g.plane();
 
   auto alone = [&](const Image* block, const Image* a, const Image* b) {
     g.plane().clear();
-    g.game.images.blockImage = *block;
-    g.game.images.obstacleA = *a;
-    g.game.images.obstacleB = *b;
-    drawCourse(g.game, courseNo);
+    g.images.blockImage = *block;
+    g.images.obstacleA = *a;
+    g.images.obstacleB = *b;
+    drawCourse(g.game, g.images, courseNo);
     return g.plane();
   };
   const Image noBlock = testing::blankLike(bank.blockImage);
@@ -128,7 +128,7 @@ TEST_P(CourseTest, DrawsTheMapOfTheDesignNotes) {
 }
 
 TEST_P(CourseTest, RightWallOverlapsTheCornerBlocksByOnePixelColumn) {
-  drawCourse(g.game, GetParam());
+  drawCourse(g.game, g.images, GetParam());
   struct Pixel {
     int y, colour;
   };
@@ -146,16 +146,16 @@ TEST_P(CourseTest, RightWallOverlapsTheCornerBlocksByOnePixelColumn) {
 }
 
 TEST_P(CourseTest, LeavesTheCarUntouchedAndTheTextColourWhite) {
-  drawCourse(g.game, GetParam());
+  drawCourse(g.game, g.images, GetParam());
   EXPECT_EQ(planeSquare(g.plane(), 31, 31, 15), describedCar(3));
   EXPECT_EQ(g.screen.machine().text.colour(), 7);
 }
 
 TEST_P(CourseTest, DrawingItAgainTakesItAway) {
   const GraphicsPlane before = g.plane();
-  drawCourse(g.game, GetParam());
+  drawCourse(g.game, g.images, GetParam());
   EXPECT_FALSE(g.plane().pixels() == before.pixels());
-  drawCourse(g.game, GetParam());
+  drawCourse(g.game, g.images, GetParam());
   EXPECT_TRUE(g.plane().pixels() == before.pixels());
 }
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(AllCourses, CourseTest, ::testing::Values(1, 2, 3, 4));
 TEST(Courses, PracticeCourseShowsTwoRedArrowsOnEachSideOfTheLine) {
   GameOnFakeHost practice;
   prepareCourseScreen(practice);
-  drawCourse(practice.game, 4);
+  drawCourse(practice.game, practice.images, 4);
   const TextLayer& text = practice.screen.machine().text;
   const std::string arrow = toShiftJis("→");
   ASSERT_EQ(arrow.size(), 2u);
@@ -186,15 +186,15 @@ TEST(Courses, PracticeCourseShowsTwoRedArrowsOnEachSideOfTheLine) {
   // The timed courses print nothing.
   GameOnFakeHost timed;
   prepareCourseScreen(timed);
-  drawCourse(timed.game, 1);
+  drawCourse(timed.game, timed.images, 1);
   EXPECT_EQ(timed.screen.machine().text.cell(3, 15).byte, ' ');
 }
 
 TEST(Courses, ThereAreOnlyFourCourses) {
   GameOnFakeHost g;
   prepareCourseScreen(g);
-  EXPECT_THROW(drawCourse(g.game, 0), std::out_of_range);
-  EXPECT_THROW(drawCourse(g.game, 5), std::out_of_range);
+  EXPECT_THROW(drawCourse(g.game, g.images, 0), std::out_of_range);
+  EXPECT_THROW(drawCourse(g.game, g.images, 5), std::out_of_range);
 }
 
 // The whole game: player 1, a course, and the drive screen with its start line.

@@ -11,6 +11,7 @@
 #include "race/race_fixture.h"
 #include "race/race_loop.h"
 #include "race/race_setup.h"
+#include "support/noting_watch.h"
 
 namespace lapo {
 namespace {
@@ -28,12 +29,13 @@ GhostStep liveStep(const GameState& s, float clockTicks) {
 class GhostRaceTest : public RaceTest {
  protected:
   GhostRaceTest() {
-    drawCourse(game, 4);
+    drawCourse(game, images, 4);
     drawStartGate(game);
     placeCar(31, 31, 3);
     game.state.frameDelay = 300;
     game.state.gearCost = 4;
-    game.raceStarted = [this](const Game& started) {
+    game.watch = &watch;
+    watch.onRaceStart = [this](const Game& started) {
       startPlane = started.services.machine().plane;
       startState = started.state;
     };
@@ -58,15 +60,16 @@ class GhostRaceTest : public RaceTest {
   // Runs the live race to its end; the ghost of it.
   GhostRecord race() {
     live.push_back(liveStep(game.state, 0));
-    EXPECT_EQ(runRace(game), Outcome::kFinished);
+    EXPECT_EQ(runRace(game, images), Outcome::kFinished);
     live.push_back(liveStep(game.state, game.state.clockTicks));
-    return GhostRecord{1, 1, game.state.lapSumTicks, game.racePolls};
+    return GhostRecord{1, 1, game.state.lapSumTicks, watch.polls};
   }
   std::optional<GhostTrack> ghostOf(const GhostRecord& ghost) {
     why.clear();
-    return runGhostRace(startPlane, startState, game.images, ghost, why);
+    return runGhostRace(startPlane, startState, images, ghost, why);
   }
 
+  testing::NotingWatch watch;
   GraphicsPlane startPlane;
   GameState startState;
   GhostTrack live;
@@ -79,7 +82,7 @@ TEST_F(GhostRaceTest, TheGhostGoesWhereTheRaceWentAtTheSameClock) {
   ASSERT_TRUE(track.has_value()) << why;
   ASSERT_TRUE(raceDrivenToTheEnd(game.state));
   EXPECT_GT(host.beeps, 0);  // the route has its crashes
-  EXPECT_EQ(track->size(), game.racePolls.size() + 1);
+  EXPECT_EQ(track->size(), watch.polls.size() + 1);
   EXPECT_EQ(*track, live);
 }
 

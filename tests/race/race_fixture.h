@@ -73,8 +73,7 @@ class WatchingHost : public FakeHost {
 class RaceTest : public ::testing::Test {
  protected:
   RaceTest() {
-    for (int h = 1; h <= 8; ++h)
-      game.images.carImage[static_cast<std::size_t>(h)] = makeCarImage(h);
+    for (int h = 1; h <= 8; ++h) images.carImage[static_cast<std::size_t>(h)] = makeCarImage(h);
   }
 
   // Puts the car on the plane as a race has it: carImage[heading] drawn at (x, y).
@@ -82,7 +81,7 @@ class RaceTest : public ::testing::Test {
     game.state.carX = static_cast<float>(x);
     game.state.carY = static_cast<float>(y);
     game.state.Direction = static_cast<float>(heading);
-    screen.drawImage(x, y, game.images.carImage[static_cast<std::size_t>(heading)]);
+    screen.drawImage(x, y, images.carImage[static_cast<std::size_t>(heading)]);
   }
 
   void queueKeys(std::initializer_list<std::string> keys) {
@@ -127,14 +126,16 @@ class RaceTest : public ::testing::Test {
   WatchingHost host;
   ScreenServices screen{host};
   GameParts parts;
-  Game game{screen, parts.images, parts.records};
+  ImageBank& images = parts.images;
+  RecordsFile& records = parts.records;
+  Game game{screen};
 };
 
 // A game on a FakeHost right after the real start-up: the frame, the image bank with its two
 // capture pictures left at the lower right, and the intro's car at (31, 31).
 class StartedGameTest : public RaceTest {
  protected:
-  StartedGameTest() { startUp(game); }
+  StartedGameTest() { startUp(game, images); }
 
   int countOnField(int colour) const {
     int count = 0;

@@ -34,7 +34,7 @@ TEST_F(RaceLoopTest, StartsWithTheQuitHintAndQRestartsBeforeTheStep) {
   game.state.frameDelay = 500;
   game.state.gearCost = 0;
   queueKeys({"q"});
-  EXPECT_EQ(runRace(game), Outcome::kRestart);
+  EXPECT_EQ(runRace(game, images), Outcome::kRestart);
 
   EXPECT_EQ(textAt(23, 5, 29), "Quit ( Q )                   ");
   EXPECT_EQ(textColourAt(23, 5), 2);
@@ -49,7 +49,7 @@ TEST_F(RaceLoopTest, StartsWithTheQuitHintAndQRestartsBeforeTheStep) {
 
 TEST_F(RaceLoopTest, AFrameWithoutAKeyStepsOnceForFiveTicks) {
   queueKeys({"", "q"});
-  runRace(game);
+  runRace(game, images);
   EXPECT_EQ(game.state.clockTicks, 5);
   EXPECT_EQ(game.state.carX, 33);
   EXPECT_EQ(game.state.keyPressed, "q");
@@ -57,7 +57,7 @@ TEST_F(RaceLoopTest, AFrameWithoutAKeyStepsOnceForFiveTicks) {
 
 TEST_F(RaceLoopTest, UpperCaseKeysAreIgnored) {
   queueKeys({"Q", "S", "G", "q"});
-  EXPECT_EQ(runRace(game), Outcome::kRestart);
+  EXPECT_EQ(runRace(game, images), Outcome::kRestart);
   EXPECT_EQ(game.state.clockTicks, 15);
   EXPECT_EQ(game.state.carX, 37);
   EXPECT_EQ(game.state.frameDelay, 300);
@@ -83,7 +83,7 @@ class TurnFrameTest : public RaceLoopTest, public ::testing::WithParamInterface<
 TEST_P(TurnFrameTest, MakesTheTurnStepAndTheProbedStep) {
   const TurnFrameCase& c = GetParam();
   queueKeys({c.key, "q"});
-  runRace(game);
+  runRace(game, images);
   EXPECT_EQ(game.state.Direction, c.direction);
   EXPECT_EQ(game.state.carX, c.x);
   EXPECT_EQ(game.state.carY, c.y);
@@ -115,7 +115,7 @@ class GearKeyTest : public RaceLoopTest, public ::testing::WithParamInterface<Ge
 TEST_P(GearKeyTest, TakesEffectInTheFrameItArrives) {
   const GearCase& c = GetParam();
   queueKeys({"", c.key, "", "q"});
-  runRace(game);
+  runRace(game, images);
 
   EXPECT_EQ(game.state.frameDelay, c.frameDelay);
   EXPECT_EQ(game.state.gearCost, c.gearCost);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Gears, GearKeyTest, ::testing::ValuesIn(kGearCases),
 TEST_F(RaceLoopTest, TheFirstCrossingPrintsItsCountAndNoLapTime) {
   queueIdlePolls(kFramesToTheLine);
   queueKeys({"q"});
-  EXPECT_EQ(runRace(game), Outcome::kRestart);
+  EXPECT_EQ(runRace(game, images), Outcome::kRestart);
 
   EXPECT_EQ(game.state.lineCrossings, 1);
   EXPECT_EQ(game.state.clockTicks, kFramesToTheLine * 5);
@@ -152,7 +152,7 @@ TEST_F(RaceLoopTest, TheFirstCrossingPrintsItsCountAndNoLapTime) {
 TEST_F(RaceLoopTest, TheCountIsPrintedInEveryFrameOnItsRow) {
   game.state.lineCrossings = 2;
   queueKeys({"", "q"});
-  runRace(game);
+  runRace(game, images);
   EXPECT_EQ(textAt(20, 55, 6), " 2 周 ");
   EXPECT_EQ(screen.machine().text.row(), 21);  // the count ends its line
 }
@@ -160,7 +160,7 @@ TEST_F(RaceLoopTest, TheCountIsPrintedInEveryFrameOnItsRow) {
 TEST_F(RaceLoopTest, NoCountIsPrintedBeforeTheFirstCrossing) {
   queueIdlePolls(3);
   queueKeys({"q"});
-  runRace(game);
+  runRace(game, images);
   for (int row = 18; row <= 22; ++row) EXPECT_EQ(textAt(row, 41, 40), std::string(40, ' '));
 }
 
@@ -169,7 +169,7 @@ TEST_F(RaceLoopTest, TheFourthCrossingEndsTheRaceAtOnce) {
   game.state.lapSumTicks = 21;
   queueIdlePolls(kFramesToTheLine + 5);
   queueKeys({"q"});  // never reached
-  EXPECT_EQ(runRace(game), Outcome::kFinished);
+  EXPECT_EQ(runRace(game, images), Outcome::kFinished);
 
   EXPECT_TRUE(raceDrivenToTheEnd(game.state));
   EXPECT_EQ(game.state.lineCrossings, 4);
@@ -185,11 +185,11 @@ TEST_F(RaceLoopTest, TheFourthCrossingEndsTheRaceAtOnce) {
 
 TEST_F(RaceLoopTest, ACountOfMinusOneEndsTheRaceUncompleted) {
   // Heading left with a colour-4 pixel ahead: the count falls from 0 to -1.
-  screen.drawImage(31, 31, game.images.carImage[3]);
+  screen.drawImage(31, 31, images.carImage[3]);
   placeCar(301, 101, 7);
   plot(298, 106, 4);
   queueKeys({"", "q"});
-  EXPECT_EQ(runRace(game), Outcome::kFinished);
+  EXPECT_EQ(runRace(game, images), Outcome::kFinished);
 
   EXPECT_FALSE(raceDrivenToTheEnd(game.state));
   EXPECT_EQ(game.state.lineCrossings, -1);

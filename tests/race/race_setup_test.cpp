@@ -36,11 +36,11 @@ TEST_F(CourseSelectTest, TakesTheDriverBeforeTheTableAndShowsThePrompt) {
   }
   game.state.slotNo = 7;
   queueKeys({"2"});
-  EXPECT_EQ(chooseCourse(game), Outcome::kCourseChosen);
+  EXPECT_EQ(chooseCourse(game, records), Outcome::kCourseChosen);
 
   EXPECT_EQ(game.state.playerSlot, 7);
   EXPECT_EQ(game.state.slotNo, 10);  // the title table's row counter
-  EXPECT_FALSE(game.records.isOpen());
+  EXPECT_FALSE(records.isOpen());
   EXPECT_NE(rowText(8).find("HANAKO"), std::string::npos) << rowText(8);
   EXPECT_EQ(textAt(21, 1, 39), "    Select  コース NO ( 1 - 3 )  　　  ");
   EXPECT_EQ(textAt(23, 1, 39), "       〃         ( 4 :練習用 )　  　  ");
@@ -73,7 +73,7 @@ class CourseKeysTest : public CourseSelectTest,
 
 TEST_P(CourseKeysTest, OnlyQAndTheDigitsOneToFourAct) {
   for (const std::string& key : GetParam().keys) host.keys.push_back(key);
-  EXPECT_EQ(chooseCourse(game), GetParam().outcome);
+  EXPECT_EQ(chooseCourse(game, records), GetParam().outcome);
   EXPECT_EQ(game.state.courseNo, GetParam().courseNo);
   EXPECT_EQ(host.keys.size(), GetParam().keysLeft);
 }
@@ -100,7 +100,7 @@ TEST_P(DriveScreenTest, SetsTheCourseTheCarAndTheGate) {
   const ObstacleCount& c = GetParam();
   game.state.courseNo = static_cast<float>(c.course);
   queueKeys({"S", "Q", "x", "1", "", "s"});
-  EXPECT_EQ(showDriveScreen(game), Outcome::kRace);
+  EXPECT_EQ(showDriveScreen(game, images), Outcome::kRace);
 
   // The gear is the race start's to set: the drive screen leaves start-up's wait and no ticks.
   EXPECT_EQ(game.state.frameDelay, 500);
@@ -122,9 +122,9 @@ TEST_P(DriveScreenTest, SetsTheCourseTheCarAndTheGate) {
 
   // The capture pictures are gone: colour 2 stands only in the bar and the car, colour 4 only
   // in the line, the car and the course's own obstacles.
-  const Image& car = game.images.carImage[3];
-  const Image& a = game.images.obstacleA;
-  const Image& b = game.images.obstacleB;
+  const Image& car = images.carImage[3];
+  const Image& a = images.obstacleA;
+  const Image& b = images.obstacleB;
   EXPECT_EQ(countOnField(2), 3 * 41 + countInImage(car, 2));
   EXPECT_EQ(countOnField(4), 41 + countInImage(car, 4) + c.obstacleA * countInImage(a, 4) +
                                  c.obstacleB * countInImage(b, 4));
@@ -140,7 +140,7 @@ TEST_F(StartedGameTest, TheDriveScreenShowsTheDrivingHelp) {
   screen.locate(22, 5);
   screen.print("left over");
   queueKeys({"s"});
-  showDriveScreen(game);
+  showDriveScreen(game, images);
 
   struct HelpRow {
     int row;
@@ -167,7 +167,7 @@ TEST_F(StartedGameTest, TheDriveScreenShowsTheDrivingHelp) {
 TEST_F(StartedGameTest, QOnTheDriveScreenQuitsWithoutStartingTheRace) {
   game.state.courseNo = 4;
   queueKeys({"q"});
-  EXPECT_EQ(showDriveScreen(game), Outcome::kQuit);
+  EXPECT_EQ(showDriveScreen(game, images), Outcome::kQuit);
   EXPECT_EQ(game.state.frameDelay, 500);
   EXPECT_EQ(game.state.gearCost, 0);
 }

@@ -14,6 +14,7 @@
 
 #include "race/race_fixture.h"
 #include "roster/ghost_store.h"
+#include "support/noting_watch.h"
 
 namespace lapo {
 namespace {
@@ -59,10 +60,8 @@ class ResultsTest : public RaceTest {
       ++writes;
       return write(fd, buffer, count, offset);
     };
-    game.records.useFileCalls(std::move(calls));
-    host.onPoll = [this](const Machine&) {
-      fileOpenAtAPoll = fileOpenAtAPoll || game.records.isOpen();
-    };
+    records.useFileCalls(std::move(calls));
+    host.onPoll = [this](const Machine&) { fileOpenAtAPoll = fileOpenAtAPoll || records.isOpen(); };
   }
 
   // Slot 2 is TARO's: record 1 empty, then his record.
@@ -166,16 +165,11 @@ TEST_P(ResultsCaseTest, ShowsTheTimesAndKeepsTheBest) {
   game.state.playerSlot = 2;
   game.state.lapSumTicks = c.lapSumTicks;
   game.state.lineCrossings = c.completed ? 4 : -1;
-  std::ostringstream ghostWarnings;
-  GhostStore ghosts("lapo.ghosts", ghostWarnings);
-  game.ghosts = &ghosts;
-  game.racePolls = std::string(
-      "\0g\0"
-      "3",
-      4);
+  testing::NotingWatch watch;
+  game.watch = &watch;
   queueKeys({"x"});
 
-  EXPECT_EQ(showResults(game), Outcome::kRestart);
+  EXPECT_EQ(showResults(game, records), Outcome::kRestart);
 
   EXPECT_EQ(textAt(19, 5, 29), "平均       " + std::string(c.average) + " sec      ");
   EXPECT_EQ(textAt(21, 5, 26), "トータル 　" + std::string(c.total) + " sec   ");
@@ -198,15 +192,11 @@ TEST_P(ResultsCaseTest, ShowsTheTimesAndKeepsTheBest) {
   EXPECT_EQ(writes, c.course == 4 ? 0 : 1);
   EXPECT_EQ(readAll("lapo.dat"),
             std::string(128, '\0') + recordBytes(kTaro, c.after[0], c.after[1], c.after[2]));
-  EXPECT_FALSE(game.records.isOpen());
+  EXPECT_FALSE(records.isOpen());
   EXPECT_FALSE(fileOpenAtAPoll);
-  // The race's keys are kept as its ghost exactly when it sets a new best.
-  const int course = static_cast<int>(c.course);
-  EXPECT_EQ(std::filesystem::exists(ghosts.pathOf(2, course)), c.newRecord);
-  if (c.newRecord) {
-    EXPECT_EQ(ghosts.load(2, course), (GhostRecord{2, course, c.lapSumTicks, game.racePolls}));
-  }
-  EXPECT_EQ(ghostWarnings.str(), "");
+  // The race is kept as its ghost exactly when it sets a new best.
+  EXPECT_EQ(watch.bestRaces,
+            c.newRecord ? std::vector<int>{static_cast<int>(c.course)} : std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, ResultsCaseTest, ::testing::ValuesIn(kResultsCases),
@@ -223,7 +213,7 @@ TEST_F(ResultsTest, BlanksOnlyColumnsFiveToFortyOfTheLowerRows) {
   game.state.courseNo = 4;
   game.state.playerSlot = 2;
   queueKeys({"x"});
-  showResults(game);
+  showResults(game, records);
   for (const int row : {18, 20, 22}) {
     EXPECT_EQ(rowText(row), "XXXX" + std::string(36, ' ') + std::string(40, 'X')) << row;
   }
@@ -238,7 +228,7 @@ TEST_F(ResultsTest, AnUnregisteredSlotHasBestZeroAndIsWrittenBackAsRead) {
   game.state.lapSumTicks = 4523;
   game.state.lineCrossings = 4;
   queueKeys({"x"});
-  showResults(game);
+  showResults(game, records);
 
   EXPECT_EQ(textAt(23, 50, 25), "( Record =     0.00 sec )");
   EXPECT_EQ(textAt(21, 33, 10), std::string(10, ' '));
@@ -254,7 +244,7 @@ TEST_F(ResultsTest, AKeyAlreadyWaitingRestartsAfterOnePrompt) {
   game.state.lineCrossings = 4;
   game.state.keyPressed = "g";
   queueKeys({"Q", "x"});
-  EXPECT_EQ(showResults(game), Outcome::kRestart);
+  EXPECT_EQ(showResults(game, records), Outcome::kRestart);
   EXPECT_EQ(screen.machine().polls, 1);
   EXPECT_EQ(host.keys.size(), 1u);
   EXPECT_EQ(textAt(23, 5, 21), "Push any key.        ");
@@ -270,7 +260,7 @@ TEST_F(ResultsTest, WaitsThroughEmptyPollsWithThePromptShown) {
     if (machine.polls == 3) promptBeforeTheKey = textAt(23, 5, 13) == "Push any key.";
   };
   queueKeys({"", "", "s"});
-  EXPECT_EQ(showResults(game), Outcome::kRestart);
+  EXPECT_EQ(showResults(game, records), Outcome::kRestart);
   EXPECT_EQ(screen.machine().polls, 3);
   EXPECT_TRUE(promptBeforeTheKey);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails, naming the file and line, on an #include that runs up a layer of src/.
+"""Fails, naming the file and line, on an #include that runs up a layer of src/, or on a
+forward declaration of a class or struct that a layer above defines.
 
 The layers and what each may include are the table in cmake/layers.cmake, the same one the
 libraries are built from. Usage: check_layers.py [SOURCE_ROOT]
@@ -37,6 +38,10 @@ for layer in layers:
         only_in[prefix] = layer
 
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+definition = re.compile(r'^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{]')
+declaration = re.compile(r'^\s*(?:class|struct)\s+(\w+)\s*;')
+
+sources = []
 for path in sorted((root / "src").rglob("*")):
     if path.suffix not in (".h", ".cpp"):
         continue
@@ -46,7 +51,30 @@ for path in sorted((root / "src").rglob("*")):
         faults.append("%s: the folder src/%s is not a layer of cmake/layers.cmake"
                       % (relative, layer))
         continue
-    for number, line in enumerate(path.read_text().splitlines(), 1):
+    sources.append((relative, layer, path.read_text().splitlines()))
+
+# The layer that defines each class and struct of the headers (a name two layers define is
+# left out: it is no one layer's).
+defined_in = {}
+for relative, layer, lines in sources:
+    if relative.suffix != ".h":
+        continue
+    for line in lines:
+        match = definition.match(line)
+        if match:
+            name = match.group(1)
+            defined_in[name] = layer if defined_in.get(name, layer) == layer else None
+
+for relative, layer, lines in sources:
+    for number, line in enumerate(lines, 1):
+        declared = declaration.match(line)
+        if declared:
+            owner = defined_in.get(declared.group(1))
+            if owner is not None and owner not in allowed[layer]:
+                faults.append("%s:%d: %s declares %s, which the layer %s defines and %s may "
+                              "not use" % (relative, number, layer, declared.group(1), owner,
+                                           layer))
+            continue
         match = include.match(line)
         if not match:
             continue
@@ -66,4 +94,4 @@ for fault in faults:
     print(fault)
 if faults:
     sys.exit(1)
-print("every include of src/ runs down the layers of cmake/layers.cmake")
+print("every include and declaration of src/ runs down the layers of cmake/layers.cmake")
