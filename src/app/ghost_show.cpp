@@ -3,21 +3,16 @@
 
 #include "hosts/json.h"
 #include "machine/compose.h"
+#include "roster/records_file.h"
 
 namespace lapo {
-
-namespace {
-
-constexpr int kLastTimedCourse = 3;
-
-}  // namespace
 
 void GhostShow::raceStarted(const Game& game) {
   racePolls_.clear();
   track_.reset();
   if (!raced_) return;
   const int course = static_cast<int>(game.state.courseNo);
-  if (course < 1 || course > kLastTimedCourse) return;  // the practice course keeps no bests
+  if (course < 1 || course > kTimedCourses) return;  // the practice course keeps no bests
   const int slot = static_cast<int>(game.state.playerSlot);
   const std::optional<GhostRecord> ghost = store_.load(slot, course);
   if (!ghost) return;

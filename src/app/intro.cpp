@@ -10,15 +10,10 @@ namespace lapo {
 
 namespace {
 
-constexpr int kWallTop = 11;
-constexpr int kWallFirstX = 21;  // the block at x 11 is left by the image build
-constexpr int kWallLastX = 611;
-constexpr int kBlockStep = 10;
-
-constexpr int kCarStartX = 31;
-constexpr int kCarStartY = 31;
+constexpr int kWallFirstX = kBlockSpot.x + kWallStep;  // the corner block is the build's
+constexpr int kCarStartX = kStartSpot.x;
+constexpr int kCarStartY = kStartSpot.y;
 constexpr int kSlideLastX = 550;
-constexpr int kCarSize = 15;
 
 constexpr int kFacingRight = 3;
 constexpr int kBuildsLastHeading = 8;
@@ -27,8 +22,8 @@ constexpr int kTurnHeadings[] = {1, 2};  // shown and taken away again before fa
 constexpr std::int64_t kPauseIterations = 15000;  // thirty start-up frame waits, no clock step
 
 void drawTopWall(Game& game, const ImageBank& images) {
-  for (int x = kWallFirstX; x <= kWallLastX; x += kBlockStep) {
-    game.services.drawImage(x, kWallTop, images.image(Picture::kBlock));
+  for (int x = kWallFirstX; x <= kWallLastX; x += kWallStep) {
+    game.services.drawImage(x, kBlockSpot.y, images.image(Picture::kBlock));
   }
 }
 

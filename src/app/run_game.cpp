@@ -16,7 +16,7 @@ namespace lapo {
 namespace {
 
 constexpr int kMessageRow = 24;
-constexpr int kMessageColour = 2;
+constexpr int kMessageColour = kTextRed;
 
 // A fatal error is told on the screen's text layer as well as on stderr.
 void showFatal(ScreenServices& services, const std::string& message) {

@@ -6,10 +6,9 @@
 #include <functional>
 
 #include "machine/host.h"
+#include "roster/records_file.h"
 
 namespace lapo {
-
-class RecordsFile;
 
 struct RunResult {
   int status = 0;
@@ -18,8 +17,8 @@ struct RunResult {
 
 // What a run adds to the game; none of it changes how the game plays.
 struct RunSettings {
-  bool ghost = false;                              // --ghost: show the driver's best race
-  std::filesystem::path recordsPath = "lapo.dat";  // --records-dir: where the records live
+  bool ghost = false;                                   // --ghost: show the driver's best race
+  std::filesystem::path recordsPath{kRecordsFileName};  // --records-dir: where they live
 };
 
 // Plays the game on `host`, its records in `settings.recordsPath`, until it ends.

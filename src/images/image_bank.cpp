@@ -22,13 +22,22 @@ struct BuildStep {
 
 // The obstacles are plotted where the bottom wall will stand, the cars where the race starts,
 // the block at the top-left corner of the wall. The last car and the block stay on the services.
+constexpr BuildStep car(int heading, int firstRow) {
+  return {Picture::kCar, heading, firstRow, kStartSpot.x, kStartSpot.y, kCarSize};
+}
+
 constexpr BuildStep kBuildSteps[] = {
-    {Picture::kObstacleB, 0, 159, 611, 231, 24}, {Picture::kObstacleA, 0, 135, 581, 231, 24},
-    {Picture::kCar, 1, 0, 31, 31, 15},           {Picture::kCar, 2, 15, 31, 31, 15},
-    {Picture::kCar, 3, 30, 31, 31, 15},          {Picture::kCar, 4, 45, 31, 31, 15},
-    {Picture::kCar, 5, 60, 31, 31, 15},          {Picture::kCar, 6, 75, 31, 31, 15},
-    {Picture::kCar, 7, 90, 31, 31, 15},          {Picture::kCar, 8, 105, 31, 31, 15},
-    {Picture::kBlock, 0, 120, 11, 11, 15},
+    {Picture::kObstacleB, 0, 159, kObstacleBSpot.x, kObstacleBSpot.y, kObstacleSize},
+    {Picture::kObstacleA, 0, 135, kObstacleASpot.x, kObstacleASpot.y, kObstacleSize},
+    car(1, 0),
+    car(2, 15),
+    car(3, 30),
+    car(4, 45),
+    car(5, 60),
+    car(6, 75),
+    car(7, 90),
+    car(8, 105),
+    {Picture::kBlock, 0, 120, kBlockSpot.x, kBlockSpot.y, kBlockSize},
 };
 
 // A plain set of every pixel, zeros included, so nothing of a picture plotted there before

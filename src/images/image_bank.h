@@ -10,6 +10,28 @@
 
 namespace lapo {
 
+// A place on the graphics plane: a picture's top-left corner.
+struct Spot {
+  int x;
+  int y;
+};
+
+// Where the build plots and captures the pictures, and where the game finds them after it: the
+// cars at the start of the race, the block at the corner of the wall, the two obstacles where
+// the bottom wall will stand (the drive screen takes them away there).
+inline constexpr Spot kStartSpot{31, 31};
+inline constexpr Spot kBlockSpot{11, 11};
+inline constexpr Spot kObstacleASpot{581, 231};
+inline constexpr Spot kObstacleBSpot{611, 231};
+inline constexpr int kCarSize = 15;  // the car's square, in every heading
+inline constexpr int kBlockSize = 15;
+inline constexpr int kObstacleSize = 24;
+
+// The wall's grid: blocks stand every 10 pixels from the corner block, the top wall along its
+// row as far as x 611.
+inline constexpr int kWallStep = 10;
+inline constexpr int kWallLastX = 611;
+
 // The pictures of the bank; the car has one for each heading.
 enum class Picture { kCar, kBlock, kObstacleA, kObstacleB };
 

@@ -14,7 +14,17 @@ inline constexpr int kTextRows = 25;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
-inline constexpr int kDefaultTextColour = 7;
+// The text layer's eight colours, digital, apart from the palette: bit 0 blue, bit 1 red,
+// bit 2 green.
+inline constexpr int kTextBlack = 0;
+inline constexpr int kTextBlue = 1;
+inline constexpr int kTextRed = 2;
+inline constexpr int kTextMagenta = 3;
+inline constexpr int kTextGreen = 4;
+inline constexpr int kTextCyan = 5;
+inline constexpr int kTextYellow = 6;
+inline constexpr int kTextWhite = 7;
+inline constexpr int kDefaultTextColour = kTextWhite;
 
 // A one-byte character fills one cell (kSingle). A two-byte character fills two: the lead byte
 // in the left cell (kLead) and the trail byte in the right one (kTrail); the two are never

@@ -7,8 +7,6 @@ namespace lapo {
 
 namespace {
 
-constexpr int kMaxScale = 16;
-
 bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
                std::string& error) {
   if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -21,8 +19,9 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string
 
 bool parseScale(const std::string& text, int& scale, std::string& error) {
   const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (failed != std::errc() || end != text.data() + text.size() || scale < 1 || scale > kMaxScale) {
-    error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
+  if (failed != std::errc() || end != text.data() + text.size() || scale < 1 ||
+      scale > kLargestScale) {
+    error = "--scale takes a whole number from 1 to " + std::to_string(kLargestScale);
     return false;
   }
   return true;

@@ -7,6 +7,9 @@
 
 namespace lapo {
 
+// The largest whole scale the window takes (--scale, and the settings it remembers).
+inline constexpr int kLargestScale = 16;
+
 struct Options {
   bool help = false;
   bool version = false;

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "programs/options.h"
+#include "roster/records_file.h"
 
 namespace lapo {
-
-inline constexpr const char* kRecordsFileName = "lapo.dat";
 
 // The path of the records file, or nothing and a message when the directory cannot be made.
 std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir, std::string& error);

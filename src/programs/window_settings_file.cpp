@@ -13,7 +13,6 @@ namespace {
 
 constexpr char kFileName[] = "window";
 constexpr std::size_t kLongestFile = 4096;
-constexpr int kLargestScale = 16;
 constexpr int kLargestSide = 16384;
 
 std::string_view trimmed(std::string_view text) {

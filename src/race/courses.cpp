@@ -30,12 +30,18 @@ struct Run {
   int alsoAt = kNoSecondLine;
 };
 
-// Closes the rectangle with the block at (11, 11) and the top row drawn by the intro. The right
-// wall stands at x 620, one pixel left of the blocks' grid, so it overlaps the corner blocks.
+// Closes the rectangle with the corner block (11, 11) and the top row drawn by the intro. The
+// right wall stands at x 620, one pixel left of the blocks' grid, so it overlaps the corner
+// blocks.
+constexpr int kFirstAfterCorner = kBlockSpot.x + kWallStep;
+constexpr int kBottomWallY = 241;
+constexpr int kRightWallX = 620;
 constexpr Run kOuterWall[] = {
-    {Picture::kBlock, Along::kX, 21, 611, 10, 241},      // bottom wall
-    {Picture::kBlock, Along::kX, 620, 620, 10, 11},      // top-right corner
-    {Picture::kBlock, Along::kY, 21, 241, 10, 11, 620},  // left and right walls
+    // the bottom wall, the top-right corner, the left and right walls
+    {Picture::kBlock, Along::kX, kFirstAfterCorner, kWallLastX, kWallStep, kBottomWallY},
+    {Picture::kBlock, Along::kX, kRightWallX, kRightWallX, kWallStep, kBlockSpot.y},
+    {Picture::kBlock, Along::kY, kFirstAfterCorner, kBottomWallY, kWallStep, kBlockSpot.x,
+     kRightWallX},
 };
 
 // A walled-off island with the track as the ring around it; one obstacle in the bottom lane.
@@ -69,7 +75,7 @@ constexpr Run kCourse4[] = {
 };
 
 // The practice course shows the way round: an arrow on each side of the start line.
-constexpr TextAt kPracticeArrows{3, 15, "→          →", 2};
+constexpr TextAt kPracticeArrows{3, 15, "→          →", kTextRed};
 
 std::span<const Run> ownRuns(int courseNo) {
   switch (courseNo) {

@@ -14,7 +14,7 @@ namespace lapo {
 
 namespace {
 
-constexpr TextAt kQuitHint{23, 5, "Quit ( Q )                   ", 2};
+constexpr TextAt kQuitHint{23, 5, "Quit ( Q )                   ", kTextRed};
 
 constexpr int kCountRowBase = 18;  // count k stands on row 18 + k
 constexpr int kCountColumn = 55;

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "roster/records_file.h"
+
 namespace lapo {
 
 // The race clock counts ticks, 100 a second.
@@ -13,8 +15,9 @@ inline constexpr float kStepTicks = 1;     // every step of the car
 inline constexpr float kCrashTicks = 200;  // the penalty of a crash
 inline constexpr int kTimedLaps = 3;
 
-// Courses 1 to 3 are timed; the last, 4, is the practice course, which keeps no best time.
-inline constexpr int kPracticeCourse = 4;
+// The courses the records keep a best time of are timed; the one after them, the last, is the
+// practice course, which keeps none.
+inline constexpr int kPracticeCourse = kTimedCourses + 1;
 
 // The line count: the first crossing only starts lap 1, the fourth ends the race; backing over
 // the line before the first takes it to -1, which ends the race too.

@@ -22,18 +22,12 @@ constexpr TextAt kCoursePrompt[] = {
 
 // Row 22 stays empty.
 constexpr TextAt kDrivingHelp[] = {
-    {18, 5, "Drive  :  Left ←→ Right   ", 7},      {19, 5, "Key    :  [1]       [3]   ", 4},
-    {20, 5, "Speed  :  Low   2    3   Top   ", 7}, {21, 5, "Key    :  [S]  [D]  [F]  [G]   ", 4},
-    {23, 5, "Push S key.   《  GO !! 》     ", 2},
+    {18, 5, "Drive  :  Left ←→ Right   ", kTextWhite},
+    {19, 5, "Key    :  [1]       [3]   ", kTextGreen},
+    {20, 5, "Speed  :  Low   2    3   Top   ", kTextWhite},
+    {21, 5, "Key    :  [S]  [D]  [F]  [G]   ", kTextGreen},
+    {23, 5, "Push S key.   《  GO !! 》     ", kTextRed},
 };
-
-// Where the image build left its two capture pictures.
-constexpr int kObstacleBX = 611;
-constexpr int kObstacleAX = 581;
-constexpr int kObstacleY = 231;
-
-constexpr float kStartX = 31;
-constexpr float kStartY = 31;
 
 // The start line, and the red bar three columns right of it; together they span the top lane
 // from under the top wall to the block below the gate.
@@ -54,8 +48,8 @@ int courseOfKey(const std::string& key) {
 }
 
 void removeCapturePictures(Game& game, const ImageBank& images) {
-  game.services.drawImage(kObstacleBX, kObstacleY, images.image(Picture::kObstacleB));
-  game.services.drawImage(kObstacleAX, kObstacleY, images.image(Picture::kObstacleA));
+  game.services.drawImage(kObstacleBSpot.x, kObstacleBSpot.y, images.image(Picture::kObstacleB));
+  game.services.drawImage(kObstacleASpot.x, kObstacleASpot.y, images.image(Picture::kObstacleA));
 }
 
 void showDrivingHelp(ScreenServices& services) {
@@ -86,8 +80,8 @@ Outcome showDriveScreen(Game& game, const ImageBank& images) {
   game.services.clearText();
   removeCapturePictures(game, images);
   drawCourse(game, images, static_cast<int>(game.state.courseNo));
-  game.state.carX = kStartX;
-  game.state.carY = kStartY;
+  game.state.carX = static_cast<float>(kStartSpot.x);
+  game.state.carY = static_cast<float>(kStartSpot.y);
   drawStartGate(game);
   showDrivingHelp(game.services);
   for (;;) {

@@ -37,11 +37,11 @@ constexpr std::string_view kRecordTail = " sec )";
 constexpr int kNewRecordRow = 21;
 constexpr int kNewRecordColumn = 33;
 constexpr std::string_view kNewRecord = "New Record";
-constexpr int kNewRecordColour = 4;
+constexpr int kNewRecordColour = kTextGreen;
 
 constexpr int kPromptRow = 23;
 constexpr std::string_view kPushAnyKey = "Push any key.        ";
-constexpr int kPromptColour = 2;
+constexpr int kPromptColour = kTextRed;
 
 int driverSlot(const GameState& s) {
   return static_cast<int>(s.playerSlot);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "roster/records_file.h"
+
 namespace lapo {
 
 namespace {
@@ -25,8 +27,6 @@ constexpr std::uint8_t kFormat = 1;
 constexpr std::size_t kHeaderLength = 20;
 constexpr std::size_t kSumLength = 4;
 constexpr std::string_view kActingKeys = "13sdfg";
-constexpr int kLastSlot = 9;
-constexpr int kLastTimedCourse = 3;
 
 std::uint32_t fnv1a(std::string_view bytes) {
   std::uint32_t hash = 2166136261u;
@@ -65,8 +65,8 @@ bool readHeader(std::string_view bytes, GhostRecord& ghost, std::size_t& polls, 
   }
   ghost.slot = static_cast<std::uint8_t>(bytes[9]);
   ghost.course = static_cast<std::uint8_t>(bytes[10]);
-  if (ghost.slot < 1 || ghost.slot > kLastSlot || ghost.course < 1 ||
-      ghost.course > kLastTimedCourse) {
+  if (ghost.slot < 1 || ghost.slot > kRecordCount || ghost.course < 1 ||
+      ghost.course > kTimedCourses) {
     why = "no such player slot or timed course";
     return false;
   }

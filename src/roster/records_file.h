@@ -15,7 +15,9 @@
 
 namespace lapo {
 
+inline constexpr std::string_view kRecordsFileName = "lapo.dat";
 inline constexpr int kRecordCount = 9;             // the player slots 1-9
+inline constexpr int kTimedCourses = 3;            // each record keeps the bests of courses 1-3
 inline constexpr std::size_t kRecordLength = 128;  // record n lies at (n - 1) * 128
 inline constexpr std::size_t kNameLength = 20;
 inline constexpr double kUnbeatenTime = 1000.0;  // the times of a newly registered player
@@ -44,7 +46,7 @@ PlayerRecord decodeRecord(const RecordBytes& bytes);
 // while closed, is a mistake of the program and throws std::logic_error.
 class RecordsFile {
  public:
-  explicit RecordsFile(std::filesystem::path path = "lapo.dat",
+  explicit RecordsFile(std::filesystem::path path = std::filesystem::path(kRecordsFileName),
                        FileCalls calls = systemFileCalls());
   ~RecordsFile();  // closes the file if it is still open; nothing is pending by then
   RecordsFile(const RecordsFile&) = delete;

@@ -12,7 +12,7 @@ namespace lapo {
 
 namespace {
 
-constexpr int kQuitColour = 2;
+constexpr int kQuitColour = kTextRed;
 
 constexpr TextAt kSelectPrompt{21, 5, "Selct player ( 1 - 9 )  or  New name ( 0 ) "};
 constexpr TextAt kQuitHint{23, 5, "Quit ( Q )", kQuitColour};
@@ -26,8 +26,10 @@ constexpr std::string_view kRetryMessage = "再入力してください";
 
 // The slot of a digit key "1" to "9".
 std::optional<int> slotDigit(const std::string& key) {
-  if (key.size() != 1 || key[0] < '1' || key[0] > '9') return std::nullopt;
-  return key[0] - '0';
+  if (key.size() != 1) return std::nullopt;
+  const int digit = key[0] - '0';
+  if (digit < 1 || digit > kRecordCount) return std::nullopt;
+  return digit;
 }
 
 // Reads lines until one holds a name that the entry rules take; a refused one is told on the
