@@ -51,6 +51,10 @@ wait_until() {
 }
 
 running() { kill -0 "$1" 2>/dev/null; }
+
+# True once the game's recording (--record FILE) has begun: the window is open and the start-up
+# show begins.
+session_started() { grep -q '^# keys of a session' "$1" 2>/dev/null; }
 stopped() { ! kill -0 "$1" 2>/dev/null; }
 
 # await_exit PID SECONDS: waits for the process to end and sets $status to its exit status.
@@ -79,13 +83,21 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$e2e_work/display")"
 }
 
-# The first tone in a file of signed 16-bit mono samples at 48 kHz, as "SAMPLES SIGN_CHANGES":
-# the run of samples from the first that is not silence to the next silence.
+# The first tone in a file of signed 16-bit mono samples at 48 kHz, as "SAMPLES SIGN_CHANGES
+# ENDED": the run of samples from the first that is not silence to the next silence; ENDED is 1
+# once that silence is in the file.
 first_tone() {
-  od -An -v -t d2 -w2 "$1" | awk '
+  od -An -v -t d2 -w2 "$1" 2>/dev/null | awk '
     { v = $1 + 0 }
     !started && v != 0 { started = 1 }
-    started && v == 0 { exit }
+    started && v == 0 { ended = 1; exit }
     started { if (n > 0 && (v < 0) != (last < 0)) changes++; last = v; n++ }
-    END { print n + 0, changes + 0 }'
+    END { print n + 0, changes + 0, ended + 0 }'
+}
+
+# True once the first tone has been written out whole.
+tone_written() {
+  local samples changes ended
+  read -r samples changes ended < <(first_tone "$1")
+  [ "$ended" -eq 1 ]
 }

@@ -15,12 +15,12 @@ e2e_pids+=("$game")
 
 replay_ended() { grep -q "replay has ended" "$e2e_work/stderr.txt" 2>/dev/null; }
 wait_until 60 replay_ended || fail "the replay did not end: $(cat "$e2e_work/stderr.txt")"
-sleep 0.5  # the tone was queued some frames ago; let the driver write it out
+wait_until 10 tone_written "$e2e_work/sound.raw" || fail "no whole tone was written"
 kill -TERM "$game"
 await_exit "$game" 10
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$e2e_work/stderr.txt")"
 
-read -r samples changes < <(first_tone "$e2e_work/sound.raw")
+read -r samples changes _ < <(first_tone "$e2e_work/sound.raw")
 [ "$samples" -gt 0 ] || fail "no tone was written"
 # 48000 samples a second: 0.1 s is 4800 samples; 2 kHz changes sign 4000 times a second.
 awk -v n="$samples" -v c="$changes" 'BEGIN {

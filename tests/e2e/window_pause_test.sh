@@ -39,20 +39,17 @@ press() { timeout 10 xdotool key --delay 150 "$@"; }
 
 press F1
 wait_for_notice "F1"
-press space # closes the help; the game would take a space to registration
+# Neither the key that closes the help nor a key pressed during the pause may reach the game (it
+# would take either to registration): the recording, checked below, holds only the game's keys.
+press space # closes the help
 wait_for_screen select 15 "after the help"
-sleep 0.5
-shows "$e2e_work/reference/select.png" || fail "the key that closed the help reached the game"
 
 press Pause
 wait_for_notice "Pause"
-press 0 # nobody's while paused; the game would take it to registration
-sleep 0.5
-covered "$e2e_work/reference/select.png" || fail "the pause ended without Pause"
-press Pause
+# 0 is nobody's while paused. Were it to end the pause, the Pause after it would start another
+# and the screen would stay covered.
+press 0 Pause
 wait_for_screen select 15 "after the pause"
-sleep 0.5
-shows "$e2e_work/reference/select.png" || fail "a key pressed during the pause reached the game"
 
 press Left
 wait_for_screen register 15 "the left arrow"

@@ -10,16 +10,17 @@ lapo=$1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/lapo/window"
 
-# run_once NAME [ARGS...]: starts the game, lets it reach the start-up show, ends it with
-# SIGTERM as a player's close would, and checks that it ended well.
+# run_once NAME [ARGS...]: starts the game, ends it with SIGTERM as a player's close would once
+# its session has begun (the window open), and checks that it ended well.
 run_once() {
   local name=$1
   shift
   mkdir -p "$e2e_work/$name"
-  (cd "$e2e_work/$name" && exec "$lapo" "$@" 2>stderr.txt) &
+  (cd "$e2e_work/$name" && exec "$lapo" "$@" --record session.script 2>stderr.txt) &
   local game=$!
   e2e_pids+=("$game")
-  sleep 1
+  wait_until 30 session_started "$e2e_work/$name/session.script" ||
+    fail "$name: the game did not start: $(cat "$e2e_work/$name/stderr.txt")"
   running "$game" || fail "$name: the game ended by itself: $(cat "$e2e_work/$name/stderr.txt")"
   kill -TERM "$game"
   await_exit "$game" 10
