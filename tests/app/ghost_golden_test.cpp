@@ -15,28 +15,20 @@ namespace lapo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::goldenScript;
+using testing::readFile;
 using testing::runHeadless;
 using testing::ScratchDir;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string readScript(const std::string& name) {
-  return readFile(fs::path(LAPO_TEST_DATA) / "golden" / (name + ".script"));
-}
-
 TEST(GhostGolden, WithTheGhostEveryGoldenDumpIsTheSameButForItsGhostMember) {
   const std::regex ghostMember(R"(,"ghost":(null|\{"x":-?\d+,"y":-?\d+,"heading":\d\}))");
-  for (const std::string name :
-       {"startup", "registration", "course1", "course2", "course3", "course4"}) {
+  for (const std::string& name : testing::goldenScriptNames()) {
     ScratchDir withDir;
     ScratchDir withoutDir;
-    const auto with = runHeadless(readScript(name), withDir.path(), {"--ghost"});
-    const auto without = runHeadless(readScript(name), withoutDir.path());
+    const auto with = runHeadless(goldenScript(name), withDir.path(), {"--ghost"});
+    const auto without = runHeadless(goldenScript(name), withoutDir.path());
     EXPECT_EQ(with.status, without.status) << name;
-    const fs::path expected = fs::path(LAPO_TEST_DATA) / "golden" / "expected" / name;
+    const fs::path expected = testing::goldenExpectedDir(name);
     int dumps = 0;
     for (const auto& entry : fs::directory_iterator(expected)) {
       const std::string file = entry.path().filename().string();

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HeadlessRun;
+using testing::readFile;
 using testing::runHeadless;
 using testing::ScratchDir;
 
@@ -27,15 +28,10 @@ using testing::ScratchDir;
 constexpr int kDenseFrames = 160;
 constexpr int kGhostDumps = 14;
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The committed course 1 race (ALICE registered in slot 3, a best of 51.43) with a dump after
 // every poll of its first frames.
 std::string firstRaceScript() {
-  std::istringstream in(readText(fs::path(LAPO_TEST_DATA) / "golden" / "course1.script"));
+  std::istringstream in(testing::goldenScript("course1"));
   std::string out;
   int frame = -1;
   for (std::string line; std::getline(in, line);) {
@@ -123,7 +119,7 @@ TEST_F(GhostHeadless, TheBestRaceIsKeptBesideTheRecordsFile) {
   ASSERT_EQ(first->status, 0) << first->stderrText;
   EXPECT_EQ(first->stderrText, "");
   EXPECT_EQ(first->json("results")["state"]["lapSumTicks"], 5143);
-  const std::string ghost = readText(ghostFile(first->dir));
+  const std::string ghost = readFile(ghostFile(first->dir));
   ASSERT_GE(ghost.size(), 24U);
   EXPECT_EQ(ghost.substr(0, 11), std::string("LAPOGHST\x01\x03\x01", 11));
   // One byte a race poll: 65 frames to the first crossing and three laps of 718, the last
@@ -199,9 +195,9 @@ TEST_F(GhostHeadless, WithTheGhostThePlaneTheTextsAndEveryFigureStayTheSame) {
     }
     EXPECT_GT(differ, 20) << name;
   }
-  EXPECT_EQ(readText(withDir.path() / "end.png"), readText(withoutDir.path() / "end.png"));
+  EXPECT_EQ(readFile(withDir.path() / "end.png"), readFile(withoutDir.path() / "end.png"));
   EXPECT_EQ(with.recordsFile(), without.recordsFile());
-  EXPECT_EQ(readText(ghostFile(withDir.path())), readText(ghostFile(withoutDir.path())));
+  EXPECT_EQ(readFile(ghostFile(withDir.path())), readFile(ghostFile(withoutDir.path())));
 }
 
 TEST_F(GhostHeadless, AnUnusableGhostIsToldInOneLineAndTheRaceRunsWithoutIt) {
@@ -234,8 +230,8 @@ TEST_F(GhostHeadless, AnUnusableGhostIsToldInOneLineAndTheRaceRunsWithoutIt) {
     EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << c.name;
     for (int i = 1; i <= kGhostDumps; ++i) {
       EXPECT_EQ(run.json(ghostDump(i))["ghost"], nullptr) << c.name;
-      EXPECT_EQ(readText(dir.path() / (ghostDump(i) + ".png")),
-                readText(plainDir.path() / (ghostDump(i) + ".png")))
+      EXPECT_EQ(readFile(dir.path() / (ghostDump(i) + ".png")),
+                readFile(plainDir.path() / (ghostDump(i) + ".png")))
           << c.name;
     }
     EXPECT_EQ(run.recordsFile(), plain.recordsFile()) << c.name;
@@ -245,8 +241,7 @@ TEST_F(GhostHeadless, AnUnusableGhostIsToldInOneLineAndTheRaceRunsWithoutIt) {
 TEST_F(GhostHeadless, AGhostThatCannotBeKeptLeavesTheRecordAsWithout) {
   ScratchDir dir;
   std::ofstream(dir.path() / "lapo.ghosts") << "not a folder";
-  const HeadlessRun run =
-      runHeadless(readText(fs::path(LAPO_TEST_DATA) / "golden" / "course1.script"), dir.path());
+  const HeadlessRun run = runHeadless(testing::goldenScript("course1"), dir.path());
   ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
   EXPECT_NE(run.stderrText.find("could not be kept"), std::string::npos) << run.stderrText;

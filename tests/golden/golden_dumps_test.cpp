@@ -21,31 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::goldenExpectedDir;
+using testing::goldenScript;
 using testing::HeadlessRun;
+using testing::readFile;
 using testing::runHeadless;
 using testing::ScratchDir;
-
-const char* const kScripts[] = {"startup", "registration", "course1",
-                                "course2", "course3",      "course4"};
 
 // The dump files kept as they are written; the plane is kept as run-length text.
 const char* const kVerbatimSuffixes[] = {".txt", ".colours.txt", ".json"};
 
-fs::path goldenDir() {
-  return fs::path(LAPO_TEST_DATA) / "golden";
-}
-fs::path expectedDir(const std::string& script) {
-  return goldenDir() / "expected" / script;
-}
-
 bool updating() {
   const char* flag = std::getenv("LAPO_UPDATE_GOLDEN");
   return flag != nullptr && std::string(flag) == "1";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -125,14 +113,14 @@ std::string firstDifference(const std::string& expected, const std::string& actu
   }
 }
 
-class GoldenDumps : public ::testing::TestWithParam<const char*> {};
+class GoldenDumps : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenDumps, RunMatchesTheCommittedFilesByteForByte) {
   const std::string script = GetParam();
   ScratchDir dir;
-  const HeadlessRun run = runHeadless(readFile(goldenDir() / (script + ".script")), dir.path());
+  const HeadlessRun run = runHeadless(goldenScript(script), dir.path());
   const auto files = goldenFiles(run);
-  const fs::path expected = expectedDir(script);
+  const fs::path expected = goldenExpectedDir(script);
 
   if (updating()) {
     fs::remove_all(expected);
@@ -156,8 +144,8 @@ TEST_P(GoldenDumps, RunMatchesTheCommittedFilesByteForByte) {
   EXPECT_TRUE(unmatched.empty()) << "kept but not written by the run: " << *unmatched.begin();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenDumps, ::testing::ValuesIn(kScripts),
-                         [](const auto& param) { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenDumps, ::testing::ValuesIn(testing::goldenScriptNames()),
+                         [](const auto& param) { return param.param; });
 
 }  // namespace
 }  // namespace lapo

@@ -46,7 +46,7 @@ struct GoldenRace {
   double lastGearCost, lastFrameDelay;
 
   bool timed() const { return course != 4; }
-  std::string script() const { return "course" + std::to_string(course) + ".script"; }
+  std::string script() const { return "course" + std::to_string(course); }
 };
 
 std::ostream& operator<<(std::ostream& out, const GoldenRace& race) {
@@ -135,11 +135,6 @@ const GoldenRace kRaces[] = {
      250},
 };
 
-std::string readScript(const std::string& name) {
-  std::ifstream in(std::string(LAPO_TEST_DATA) + "/golden/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string row(const std::vector<std::string>& lines, int number) {
   return lines.at(static_cast<std::size_t>(number - 1));
 }
@@ -176,7 +171,7 @@ std::array<std::uint8_t, 8> littleEndian(std::uint64_t bits) {
 class GoldenRaceTest : public ::testing::TestWithParam<GoldenRace> {
  protected:
   void SetUp() override {
-    const std::string script = readScript(race().script());
+    const std::string script = testing::goldenScript(race().script());
     ASSERT_FALSE(script.empty()) << race().script();
     run = runHeadless(script, dir.path());
     // The script quits on the select screen after the restart.

@@ -54,11 +54,6 @@ ChildEnd runLimited(const std::filesystem::path& dir, const std::filesystem::pat
   return end;
 }
 
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(FileSizeLimit, AWritePastTheLimitIsToldAndLeavesTheFileAsItWas) {
   struct Case {
     const char* what;
@@ -66,7 +61,7 @@ TEST(FileSizeLimit, AWritePastTheLimitIsToldAndLeavesTheFileAsItWas) {
     std::string script;
     rlim_t limit;
   };
-  const std::string taro = registeredRecord("Taro");
+  const std::string taro = registeredRecordBytes("Taro");
   const Case cases[] = {
       {"a registration wholly past the limit", "", "key:0\nkey:5\nline:Hanako\n", 512},
       {"a registration that half fits", taro + taro, "key:0\nkey:3\nline:Hanako\n", 300},
@@ -84,10 +79,10 @@ TEST(FileSizeLimit, AWritePastTheLimitIsToldAndLeavesTheFileAsItWas) {
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 1);
     // The first line is the game's; the picture dumped at the end may meet the limit after it.
-    const std::string errors = readAll(dir.path() / "stderr.txt");
+    const std::string errors = readFile(dir.path() / "stderr.txt");
     EXPECT_EQ(errors.substr(0, errors.find('\n')),
               "lapo: lapo.dat: cannot write the records file: File too large");
-    EXPECT_EQ(readAll(records), c.records);
+    EXPECT_EQ(readFile(records), c.records);
   }
 }
 

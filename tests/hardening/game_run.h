@@ -21,27 +21,11 @@
 #include "hosts/script_host.h"
 #include "machine/charset.h"
 #include "support/headless.h"
+#include "support/records_bytes.h"
 
 namespace lapo::testing {
 
 inline const std::filesystem::path kRecordsPath = "lapo.dat";
-
-// The game opens "lapo.dat" in the current directory, so each run works in a directory of
-// its own and the test's directory is given back afterwards.
-class InScratchWorkingDir {
- public:
-  InScratchWorkingDir() : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
-  }
-  ~InScratchWorkingDir() { std::filesystem::current_path(before_); }
-  InScratchWorkingDir(const InScratchWorkingDir&) = delete;
-  InScratchWorkingDir& operator=(const InScratchWorkingDir&) = delete;
-  const std::filesystem::path& path() const { return dir_.path(); }
-
- private:
-  ScratchDir dir_;
-  std::filesystem::path before_;
-};
 
 // The records file as it lies in the current directory, or nothing when there is none.
 inline std::optional<std::vector<std::uint8_t>> recordsOnDisk() {
@@ -52,15 +36,6 @@ inline std::optional<std::vector<std::uint8_t>> recordsOnDisk() {
 
 inline void putRecordsOnDisk(const std::string& bytes) {
   std::ofstream(kRecordsPath, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A record as it lies in the file: the name followed by spaces, three times of 1000.0.
-inline std::string registeredRecord(const std::string& name) {
-  std::string bytes(128, '\0');
-  bytes.replace(0, 20, (name + std::string(20, ' ')).substr(0, 20));
-  const char thousand[] = {0, 0, 0, 0, 0, 0x40, static_cast<char>(0x8F), 0x40};
-  for (int t = 0; t < 3; ++t) bytes.replace(static_cast<std::size_t>(20 + 8 * t), 8, thousand, 8);
-  return bytes;
 }
 
 struct InProcessRun {

@@ -129,8 +129,8 @@ class FloodingHost : public Host {
 };
 
 TEST(KeyFlood, AHundredThousandKeysInARaceNeverPassTheBufferOfSixteen) {
-  InScratchWorkingDir dir;
-  putRecordsOnDisk(registeredRecord("TARO"));
+  InScratchDir dir;
+  putRecordsOnDisk(registeredRecordBytes("TARO"));
   FloodingHost host;
   const RunResult result = runGame(host);
   const Memory last = memoryNow();

@@ -103,8 +103,8 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 }
 
 std::vector<Scenario> scenarios() {
-  const std::string taro = registeredRecord("TARO");
-  const std::string hanako = registeredRecord("HANAKO");
+  const std::string taro = registeredRecordBytes("TARO");
+  const std::string hanako = registeredRecordBytes("HANAKO");
   return {
       // No file yet: the first title table creates it; player 2 is picked and the course
       // select lists the table again; then "q".
@@ -124,7 +124,7 @@ class RecordsFaults : public ::testing::TestWithParam<Scenario> {
   // Plays the scenario in a fresh directory with the injector under the records file.
   InProcessRun play(const std::shared_ptr<Injector>& injector,
                     std::optional<std::vector<std::uint8_t>>& fileAfter) {
-    InScratchWorkingDir dir;
+    InScratchDir dir;
     if (GetParam().file) putRecordsOnDisk(*GetParam().file);
     injector->atRest = recordsOnDisk();
     InProcessRun run = playInProcess(GetParam().script, [&injector](RecordsFile& records) {

@@ -86,7 +86,7 @@ TEST(Soak, GameAfterGameKeepsEveryRecordWholeAndMemorySteady) {
   for (int game = 0; game < games; ++game) text += gameScript(game);
   text += "key:q\n";
 
-  InScratchWorkingDir dir;
+  InScratchDir dir;
   SoakHost host(parseScript(text), games);
   const RunResult result = runGame(host);
   ASSERT_EQ(result.status, 0);

@@ -17,12 +17,8 @@ namespace lapo {
 namespace {
 
 using testing::FakeHost;
+using testing::readFile;
 using testing::ScratchDir;
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::istringstream in(text);
@@ -88,20 +84,6 @@ TEST(ReplayHost, ServesTheScriptThenHandsOverToTheLiveKeysOnce) {
   EXPECT_FALSE(std::filesystem::exists("never.json"));
 }
 
-// Runs with the game's records file in `dir`, and back in the old directory afterwards.
-class InDirectory {
- public:
-  explicit InDirectory(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InDirectory() { std::filesystem::current_path(old_); }
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-
- private:
-  std::filesystem::path old_;
-};
-
 // A session that registers a player, drives a while, turns, changes gear, restarts from the
 // race and quits from the registration screen.
 constexpr char kSession[] = R"(idle:3
@@ -131,7 +113,7 @@ TEST(RecordedSession, ReplaysHeadlessToTheSameEndPixelForPixel) {
   ScratchDir played;
   const auto recording = played.path() / "session.script";
   {
-    InDirectory inPlayed(played.path());
+    testing::InScratchDir inPlayed(played.path());
     ScriptHost scripted(parseScript(kSession), played.path());
     RecordingHost recorder(scripted, recording.string());
     const RunResult result = runGame(

@@ -41,22 +41,6 @@ inline Image makeCarImage(int heading) {
   return Image(kImageSide, kImageSide, std::move(pixels));
 }
 
-// The records file is "lapo.dat" in the working directory, so each test works in a scratch one.
-class InScratchDir {
- public:
-  InScratchDir() : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
-  }
-  ~InScratchDir() { std::filesystem::current_path(before_); }
-  InScratchDir(const InScratchDir&) = delete;
-  InScratchDir& operator=(const InScratchDir&) = delete;
-  const std::filesystem::path& path() const { return dir_.path(); }
-
- private:
-  ScratchDir dir_;
-  std::filesystem::path before_;
-};
-
 // A FakeHost that can look at the game each time it is polled.
 class WatchingHost : public FakeHost {
  public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/headless.h"
+#include "support/records_bytes.h"
 
 namespace lapo {
 namespace {
@@ -117,17 +118,9 @@ TEST(RaceGolden, ThreeLapsRoundThePracticeWallThenAKeyRestarts) {
 const std::string kTurnsRoundTheIsland =
     "key:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:259\nkey:3\nkey:3\nidle:78\nkey:3\nkey:3\nidle:56\n";
 
-std::string recordBytes(const std::string& name, const unsigned char (&time)[8]) {
-  std::string bytes(128, '\0');
-  bytes.replace(0, 20, name);
-  for (int t = 0; t < 3; ++t) bytes.replace(20 + 8 * t, 8, reinterpret_cast<const char*>(time), 8);
-  return bytes;
-}
-
 TEST(RaceGolden, ThreeLapsOfCourseOneSetANewBest) {
   ScratchDir dir;
-  const unsigned char thousand[] = {0, 0, 0, 0, 0, 0x40, 0x8F, 0x40};  // a fresh player's times
-  const std::string taro = recordBytes("TARO                ", thousand);
+  const std::string taro = testing::registeredRecordBytes("TARO");
   std::ofstream(dir.path() / "lapo.dat", std::ios::binary) << taro;
 
   // 268 frames to the first turn at x 567, the first crossing among them.
@@ -163,8 +156,7 @@ TEST(RaceGolden, ThreeLapsOfCourseOneSetANewBest) {
 
 TEST(RaceGolden, QInTheRaceRestartsWithoutTouchingTheRecords) {
   ScratchDir dir;
-  const unsigned char fifty[] = {0, 0, 0, 0, 0, 0, 0x49, 0x40};  // 50.0
-  const std::string taro = recordBytes("TARO                ", fifty);
+  const std::string taro = testing::recordBytes("TARO", 50.0, 50.0, 50.0);
   std::ofstream(dir.path() / "lapo.dat", std::ios::binary) << taro;
 
   const auto run = runHeadless(

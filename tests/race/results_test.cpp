@@ -15,37 +15,21 @@
 #include "race/race_fixture.h"
 #include "roster/ghost_store.h"
 #include "support/noting_watch.h"
+#include "support/records_bytes.h"
 
 namespace lapo {
 namespace {
 
 using testing::InScratchDir;
 using testing::RaceTest;
+using testing::readFile;
+using testing::recordBytes;
 
 // The single-precision quotients 4523 / 100 and 99999 / 100, exactly.
 constexpr double kTotal4523 = 11856773.0 / 262144.0;  // 45.2299995...
 constexpr double kTotal99999 = 4095959.0 / 4096.0;    // 999.98999...
 
 const std::string kTaro = "TARO                ";
-
-// A record as it lies in the file: 20 name bytes, three little-endian doubles, zero filler.
-std::string recordBytes(const std::string& name, double t1, double t2, double t3) {
-  std::string bytes(128, '\0');
-  bytes.replace(0, 20, name);
-  const double times[] = {t1, t2, t3};
-  for (int t = 0; t < 3; ++t) {
-    const auto bits = std::bit_cast<std::uint64_t>(times[t]);
-    for (int b = 0; b < 8; ++b) {
-      bytes[static_cast<std::size_t>(20 + 8 * t + b)] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-    }
-  }
-  return bytes;
-}
-
-std::string readAll(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeAll(const char* path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -190,7 +174,7 @@ TEST_P(ResultsCaseTest, ShowsTheTimesAndKeepsTheBest) {
   EXPECT_EQ(game.state.bestTime3, c.after[2]);
   // Written back on every timed course, changed or not; never on the practice course.
   EXPECT_EQ(writes, c.course == 4 ? 0 : 1);
-  EXPECT_EQ(readAll("lapo.dat"),
+  EXPECT_EQ(readFile("lapo.dat"),
             std::string(128, '\0') + recordBytes(kTaro, c.after[0], c.after[1], c.after[2]));
   EXPECT_FALSE(records.isOpen());
   EXPECT_FALSE(fileOpenAtAPoll);
@@ -234,7 +218,7 @@ TEST_F(ResultsTest, AnUnregisteredSlotHasBestZeroAndIsWrittenBackAsRead) {
   EXPECT_EQ(textAt(21, 33, 10), std::string(10, ' '));
   EXPECT_EQ(game.state.currentName, std::string(20, '\0'));
   EXPECT_EQ(game.state.bestTime3, 0.0);
-  EXPECT_EQ(readAll("lapo.dat"), std::string(5 * 128, '\0'));
+  EXPECT_EQ(readFile("lapo.dat"), std::string(5 * 128, '\0'));
 }
 
 TEST_F(ResultsTest, AKeyAlreadyWaitingRestartsAfterOnePrompt) {

@@ -2,6 +2,7 @@
 // screen shows, which keys lead where, and what a registration leaves in "lapo.dat".
 #include "roster/roster_screens.h"
 
+#include <bit>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "support/headless.h"
+#include "support/records_bytes.h"
 
 namespace lapo {
 namespace {
 
 using testing::HeadlessRun;
+using testing::readFile;
 using testing::runHeadless;
 using testing::ScratchDir;
 using Bytes = std::vector<std::uint8_t>;
@@ -28,20 +31,11 @@ constexpr std::uint64_t kNinetyNineBits = 0x4058C00000000000;
 const std::string kZeroTime = "       0.00";
 const std::string kThousandTime = "    1000.00";
 
-std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// One 128-byte record: 20 name bytes, three times little-endian, zeros after.
+// One 128-byte record, its times given as the bit patterns of their doubles.
 Bytes record(std::string_view name, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3) {
-  Bytes bytes(name.begin(), name.end());
-  bytes.resize(20, ' ');
-  for (const std::uint64_t bits : {t1, t2, t3}) {
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-  }
-  bytes.resize(128, 0);
-  return bytes;
+  const std::string bytes = testing::recordBytes(
+      name, std::bit_cast<double>(t1), std::bit_cast<double>(t2), std::bit_cast<double>(t3));
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 Bytes registered(std::string_view name20) {
@@ -109,8 +103,8 @@ TEST(TitleTable, WithNoFileListsNineEmptySlotsAndCreatesTheFileEmpty) {
   ASSERT_EQ(run.status, 0) << run.stderrText;
 
   const std::string golden = std::string(LAPO_TEST_DATA) + "/roster/select_empty";
-  EXPECT_EQ(run.text("select"), readText(golden + ".txt"));
-  EXPECT_EQ(run.colours("select"), readText(golden + ".colours.txt"));
+  EXPECT_EQ(run.text("select"), readFile(golden + ".txt"));
+  EXPECT_EQ(run.colours("select"), readFile(golden + ".colours.txt"));
   expectEmptyTable(run.textLines("select"));
   EXPECT_EQ(run.text("later"), run.text("select")) << "nothing is printed while it polls";
 

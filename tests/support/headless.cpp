@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string quoted(const std::string& text) {
   std::string out = "'";
   for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -30,19 +22,6 @@ std::string quoted(const std::string& text) {
 }
 
 }  // namespace
-
-ScratchDir::ScratchDir() {
-  std::random_device seed;
-  path_ = fs::temp_directory_path() /
-          ("lapo-test-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
-  fs::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
-}
 
 nlohmann::json HeadlessRun::json(const std::string& name) const {
   return nlohmann::json::parse(readFile(dir / (name + ".json")));

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/files.h"
+
 namespace lapo::testing {
 
 struct HeadlessRun {
@@ -24,19 +26,6 @@ struct HeadlessRun {
   std::vector<std::uint32_t> screen(const std::string& name) const;  // NAME.png, 0xRRGGBB
   std::vector<std::uint8_t> recordsFile() const;                     // the bytes of lapo.dat
   bool recordsFileExists() const;
-};
-
-// A directory that is removed with its contents when the object goes.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // Runs `lapo --headless --script <script> --dump-dir <dir>` with `dir` as working directory.
