@@ -48,7 +48,6 @@ install(FILES "${LAPO_DOC_DIR}/lapo.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
 configure_file(packaging/debian/copyright.in "${LAPO_DOC_DIR}/copyright" @ONLY)
 install(FILES "${LAPO_DOC_DIR}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-add_subdirectory(tests/e2e)
 if(LAPO_BENCH)
   add_subdirectory(bench/pacing)
 endif()

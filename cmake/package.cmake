@@ -1,7 +1,6 @@
 # The Debian package of the game, made by CPack from the files cmake/install.cmake installs
 # (scripts/package.sh does it all: a Release build in build-package/, the package in dist/).
-# Also the checks of the package's texts that need no package: the manual page against the
-# program's --help, the desktop and AppStream entries, and their versions against the project's.
+# The checks of the package's texts that need no package are tests/package/.
 
 # On for the Debian package only: it adds the files Debian's layout asks for. The package also
 # puts the program in /usr/games, as Debian does for games, by configuring with
@@ -57,13 +56,3 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
-
-# The checks of the texts, run by ctest with the rest; each skips when its tool is missing.
-add_test(NAME package_manual
-         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/package/manual_test.sh"
-                 "$<TARGET_FILE:lapo>" "${CMAKE_SOURCE_DIR}/docs/lapo.6")
-add_test(NAME package_entries
-         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/package/entries_test.sh" "${PROJECT_VERSION}"
-                 "${CMAKE_SOURCE_DIR}/data/${LAPO_APP_ID}.desktop" "${LAPO_METAINFO}"
-                 "${CMAKE_SOURCE_DIR}/packaging/debian/changelog")
-set_tests_properties(package_manual package_entries PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -8,7 +8,7 @@ build_dir=build
 jobs=$(nproc)
 
 # Configuring is enough: the analysers read the compile commands, not the objects.
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPO_WERROR=ON >/dev/null
+cmake --preset default >/dev/null
 
 # Only the game's own sources: not the tests, benchmarks, tools or generated font table.
 analyse_dir="$build_dir/analyse"

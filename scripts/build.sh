@@ -3,12 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The builds are the presets of CMakePresets.json: default into build/, sanitize into
+# build-sanitize/.
+preset=default
 build_dir=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPO_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
+  preset=sanitize
   build_dir=build-sanitize
-  options=(-DCMAKE_BUILD_TYPE=Debug -DLAPO_WERROR=ON -DLAPO_SANITIZE=ON -DLAPO_BENCH=OFF)
 fi
 
-cmake -S . -B "$build_dir" "${options[@]}" >/dev/null
+cmake --preset "$preset" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

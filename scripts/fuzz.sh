@@ -13,8 +13,7 @@ if [ $# -gt 0 ]; then
   targets=("$@")
 fi
 
-cmake -S . -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLAPO_FUZZ=ON -DLAPO_WERROR=ON -DLAPO_BENCH=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target fuzz_all
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -21,10 +21,7 @@ ld_flags=$(dpkg-buildflags --get LDFLAGS)
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/debian/changelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DLAPO_WERROR=ON -DLAPO_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DLAPO_DEBIAN_PACKAGE=ON \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --preset package -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target lapo_installed_files
 
 rm -f "$build_dir"/lapo_*.deb

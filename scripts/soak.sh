@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build_dir=build-sanitize
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DLAPO_WERROR=ON -DLAPO_SANITIZE=ON \
-  -DLAPO_BENCH=OFF >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target lapo_tests
 
 # A small quarantine of freed blocks: the default one (256 MB) would show as resident memory

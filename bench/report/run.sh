@@ -16,7 +16,7 @@ build=build-bench
 jobs=$(nproc)
 
 echo "building $build ..." >&2
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLAPO_BENCH=ON >/dev/null
+cmake --preset bench >/dev/null
 cmake --build "$build" -j"$jobs" --target lapo lapo_bench >/dev/null
 
 # The pacing measurement, built with the rest of the benchmarks.
