@@ -8,7 +8,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  figures, launch, nativePicture, pageDir, register, serve, setHidden, waitFor, waitForPicture,
+  figures, launch, nativePicture, pageDir, pressForChange, register, serve, setHidden, waitFor,
+  waitForPicture,
 } from "./page_driver.mjs";
 
 test("the page plays the game as the native runner does", { timeout: 240000 }, async (t) => {
@@ -44,10 +45,7 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
     });
 
     await t.test("a crash beeps", async () => {
-      for (const key of ["5", "1", "s"]) {
-        await page.keyboard.press(key);
-        await page.waitForTimeout(300);
-      }
+      for (const key of ["5", "1", "s"]) await pressForChange(page, key, `the key ${key}`);
       await waitFor(page, () => lapoPage.tones > 0, "a tone");
       assert.equal(await page.evaluate(() => lapoPage.audio.state), "running");
     });
@@ -72,8 +70,8 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
       assert.equal(stillHidden.modelMicros, hidden.modelMicros);
       assert.equal(stillHidden.presents, hidden.presents);
       await setHidden(page, false);
-      await page.waitForTimeout(500);
-      assert.ok((await figures(page)).modelMicros > stillHidden.modelMicros, "the race goes on");
+      await waitFor(page, (micros) => lapoPage.figures.modelMicros > micros, "the race going on",
+                    30000, stillHidden.modelMicros);
     });
 
     await t.test("q on a menu ends the game and the page offers to start again", async () => {

@@ -69,10 +69,8 @@ test("after one visit the page plays with no network", { timeout: 180000 }, asyn
       await page.reload();
       await waitForPicture(page, listed, "the select screen with the player");
       assert.equal(await build(page), "next");
-      const until = Date.now() + 30000;
-      while (Date.now() < until && (await keptNames(page)).join() !== "lapo-page-next") {
-        await page.waitForTimeout(100);
-      }
+      await waitFor(page, async () => (await caches.keys()).join() === "lapo-page-next",
+                    "the old version let go");
       assert.deepEqual(await keptNames(page), ["lapo-page-next"], "the old version stays kept");
     });
 

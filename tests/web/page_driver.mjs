@@ -88,35 +88,66 @@ function differingPixels(a, b) {
   return count;
 }
 
-// Waits until the canvas shows exactly `expected`; fails with how far off it was.
-export async function waitForPicture(page, expected, what, millis = 30000) {
-  const until = Date.now() + millis;
-  let shown;
-  do {
-    shown = await canvasRgb(page);
-    if (shown.equals(expected)) return;
-    await page.waitForTimeout(100);
-  } while (Date.now() < until);
-  assert.fail(`${what}: ${differingPixels(shown, expected)} pixels differ from the native picture`);
-}
-
-export async function waitFor(page, predicate, what, millis = 30000) {
+export async function waitFor(page, predicate, what, millis = 30000, arg = null) {
   try {
-    await page.waitForFunction(predicate, null, { timeout: millis, polling: 100 });
+    await page.waitForFunction(predicate, arg, { timeout: millis, polling: 100 });
   } catch (error) {
     assert.fail(`${what}: not within ${millis} ms`);
   }
 }
 
+// How many pictures the page has put on its canvas so far.
+const presents = (page) => page.evaluate(() => lapoPage.figures.presents);
+
+// Looks at the canvas after every picture the page puts up until `seen` says it shows what is
+// waited for; false when no such picture came within `millis`.
+async function watchCanvas(page, seen, millis) {
+  const until = Date.now() + millis;
+  for (;;) {
+    const before = await presents(page);
+    if (seen(await canvasRgb(page))) return true;
+    const left = until - Date.now();
+    if (left <= 0) return false;
+    try {
+      await page.waitForFunction((count) => lapoPage.figures.presents > count, before,
+                                 { timeout: left });
+    } catch (error) {
+      return seen(await canvasRgb(page));
+    }
+  }
+}
+
+// Waits until the canvas shows exactly `expected`; fails with how far off it was.
+export async function waitForPicture(page, expected, what, millis = 30000) {
+  if (await watchCanvas(page, (shown) => shown.equals(expected), millis)) return;
+  const shown = await canvasRgb(page);
+  assert.fail(`${what}: ${differingPixels(shown, expected)} pixels differ from the native picture`);
+}
+
+// Waits until the canvas shows anything but `before`.
+export async function waitForChange(page, before, what, millis = 30000) {
+  if (!(await watchCanvas(page, (shown) => !shown.equals(before), millis))) {
+    assert.fail(`${what}: the picture did not change within ${millis} ms`);
+  }
+}
+
+// Presses KEY and waits until the game has drawn what it does to the screen.
+export async function pressForChange(page, key, what) {
+  const before = await canvasRgb(page);
+  await page.keyboard.press(key);
+  await waitForChange(page, before, what);
+}
+
 // Registers NAME in SLOT from the keyboard: "0", the slot, then the name typed into the page's
 // text field once the name entry has taken the focus.
 export async function register(page, slot, name) {
-  await page.keyboard.press("0");
-  await page.waitForTimeout(300);
+  await pressForChange(page, "0", "the registration screen");
   await page.keyboard.press(slot);
   await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
+  // Until the game polls again, keys would still go to the text field.
+  await waitFor(page, () => document.activeElement.id !== "typing", "the name entry's end");
 }
 
 export const figures = (page) => page.evaluate(() => ({ ...lapoPage.figures }));

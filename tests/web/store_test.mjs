@@ -44,7 +44,6 @@ test("a full quota loses nothing the store held", { timeout: 120000 }, (t) =>
     assert.equal(await page.evaluate(() => lapoPage.storeReady), true);
     await register(page, "5", "BOB");
     await waitForPicture(page, kept, "the table after the first registration");
-    await page.waitForTimeout(1000);  // the game drops keys typed while it shows the table
     await page.evaluate(() => {
       IDBObjectStore.prototype.put = function () {
         throw new DOMException("the quota is full", "QuotaExceededError");

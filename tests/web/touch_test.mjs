@@ -10,13 +10,25 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, launch, nativePicture, pageDir, serve, waitFor, waitForPicture,
+  canvasRgb, launch, nativePicture, pageDir, serve, waitFor, waitForChange, waitForPicture,
 } from "./page_driver.mjs";
 import { kLandscape, kPortrait, launchPhone, layout, overlaps, tapKey } from "./phone_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
 // What the game took from the page's queue, in order.
 const takenKeys = (page) => page.evaluate(() => window.lapoTaken.slice());
+
+// Taps KEY on the pad and waits until the game has drawn what it does to the screen.
+async function tapForChange(page, key, what) {
+  const before = await canvasRgb(page);
+  await tapKey(page, key);
+  await waitForChange(page, before, what);
+}
+
+// Waits for two display frames of the page: the resize has been handled and laid out.
+const afterLayout = (page) => page.evaluate(() => new Promise((done) => {
+  requestAnimationFrame(() => requestAnimationFrame(done));
+}));
 
 test("a phone plays the game with the touch controls", { timeout: 240000 }, async (t) => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-touch-"));
@@ -50,8 +62,7 @@ test("a phone plays the game with the touch controls", { timeout: 240000 }, asyn
     await t.test("the name field registers a player", async () => {
       assert.equal((await layout(page)).controls.some((c) => c.key === "typing"), false,
                    "the name field shows outside the name entry");
-      await tapKey(page, "0");
-      await page.waitForTimeout(300);
+      await tapForChange(page, "0", "the registration screen");
       await tapKey(page, "5");
       await waitFor(page, () => document.body.classList.contains("naming"), "the name entry");
       const shown = await layout(page);
@@ -69,8 +80,7 @@ test("a phone plays the game with the touch controls", { timeout: 240000 }, asyn
     });
 
     await t.test("the pad chooses the player and the course", async () => {
-      await tapKey(page, "5");
-      await page.waitForTimeout(300);
+      await tapForChange(page, "5", "the course select");
       await tapKey(page, "1");
       await waitForPicture(page, drive, "the drive screen");
     });
@@ -81,8 +91,10 @@ test("a phone plays the game with the touch controls", { timeout: 240000 }, asyn
       await waitFor(page, () => window.lapoTaken.includes("s"), "the race's start");
       for (const [key, group] of [["3", "touch-steering"], ["g", "touch-gears"],
                                   ["1", "touch-steering"], ["f", "touch-gears"]]) {
+        const taken = (await takenKeys(page)).length;
         await tapKey(page, key, group);
-        await page.waitForTimeout(100);
+        await waitFor(page, (count) => window.lapoTaken.length > count, `the key ${key}`, 30000,
+                      taken);
       }
       await waitFor(page, () => window.lapoTaken.length >= 5, "the steering and the gears");
       assert.deepEqual(await takenKeys(page), ["s", "3", "g", "1", "f"]);
@@ -146,7 +158,7 @@ test("the screen fits beside the controls", { timeout: 120000 }, async (t) => {
     for (const size of kSizes) {
       await t.test(`${size.name}, ${size.width} x ${size.height}`, async () => {
         await page.setViewportSize({ width: size.width, height: size.height });
-        await page.waitForTimeout(200);
+        await afterLayout(page);
         const shown = await layout(page);
         const { screen, stage } = shown;
         assert.deepEqual(shown.viewport, { width: size.width, height: size.height });

@@ -8,7 +8,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, launch, nativePicture, pageDir, serve, waitFor, waitForPicture,
+  canvasRgb, launch, nativePicture, pageDir, pressForChange, serve, waitFor, waitForChange,
+  waitForPicture,
 } from "./page_driver.mjs";
 
 test("a name typed through the input method registers", { timeout: 120000 }, async () => {
@@ -25,24 +26,20 @@ test("a name typed through the input method registers", { timeout: 120000 }, asy
                                 "table");
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await waitForPicture(page, select, "the select screen");
-    await page.keyboard.press("0");
-    await page.waitForTimeout(300);
+    await pressForChange(page, "0", "the registration screen");
     await page.keyboard.press("5");
     await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
     await waitForPicture(page, asked, "the name entry's question");
 
     const ime = await context.newCDPSession(page);
     await page.keyboard.insertText("ｷｬﾛﾙ ");
-    await page.waitForTimeout(500);
+    await waitForChange(page, asked, "the typed text");
     const typed = await canvasRgb(page);
-    assert.ok(!typed.equals(asked), "the typed text does not show");
     await ime.send("Input.imeSetComposition", { text: "はなこ", selectionStart: 3, selectionEnd: 3 });
-    await page.waitForTimeout(500);
+    await waitForChange(page, typed, "the composition");
     const composing = await canvasRgb(page);
-    assert.ok(!composing.equals(typed), "the composition does not show");
     await ime.send("Input.insertText", { text: "花子" });
-    await page.waitForTimeout(300);
-    assert.ok(!(await canvasRgb(page)).equals(composing), "the composition stays after it ended");
+    await waitForChange(page, composing, "the composition's end");
     await page.keyboard.press("Enter");
     await waitForPicture(page, table, "the table after the registration");
   } finally {
