@@ -30,8 +30,7 @@ inline const std::filesystem::path kRecordsPath = "lapo.dat";
 // The records file as it lies in the current directory, or nothing when there is none.
 inline std::optional<std::vector<std::uint8_t>> recordsOnDisk() {
   if (!std::filesystem::exists(kRecordsPath)) return std::nullopt;
-  std::ifstream in(kRecordsPath, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return readBytes(kRecordsPath);
 }
 
 inline void putRecordsOnDisk(const std::string& bytes) {

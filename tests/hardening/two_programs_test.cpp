@@ -80,8 +80,7 @@ TEST(TwoPrograms, RacingInDifferentSlotsOfOneFileLeaveBothRecordsWhole) {
   ASSERT_LT(one.started, two.ended);
   ASSERT_LT(two.started, one.ended);
 
-  std::ifstream in(shared.path() / "lapo.dat", std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = readFile(shared.path() / "lapo.dat");
   ASSERT_EQ(bytes.size(), kSecondSlot * 128U) << "the file ends after the last record written";
   for (int slot = 1; slot <= 7; ++slot) {
     SCOPED_TRACE("slot " + std::to_string(slot));

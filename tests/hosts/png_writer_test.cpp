@@ -12,19 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace lapo {
 namespace {
 
-// Each test its own folder, by name: the tests run as processes of their own at the same time,
-// and the same seed and address can come up in two of them.
+// Each test its own scratch folder.
 class PngTest : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() /
-      ("lapo_png_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  testing::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(PngTest, WrittenPictureReadsBackTheSame) {

@@ -19,11 +19,6 @@ using testing::ScratchDir;
 
 const std::string kRegisterTaro = "key:0\nkey:2\nline:Taro\nkey:q\n";
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(RecordsDir, TheRecordsGoWhereTheOptionSaysAndTheDirectoryIsMade) {
   struct Case {
     const char* what;
@@ -48,7 +43,7 @@ TEST(RecordsDir, TheRecordsGoWhereTheOptionSaysAndTheDirectoryIsMade) {
     ASSERT_EQ(run.status, 0) << run.stderrText;
     const fs::path records = dir.path() / c.recordsAt;
     ASSERT_TRUE(fs::exists(records));
-    EXPECT_EQ(fileText(records).substr(128, 20), "Taro" + std::string(16, ' '));
+    EXPECT_EQ(testing::readFile(records).substr(128, 20), "Taro" + std::string(16, ' '));
     if (!c.args.empty()) {
       EXPECT_FALSE(fs::exists(dir.path() / "lapo.dat"));
     }
@@ -77,7 +72,7 @@ TEST(RecordsDir, UserRecordsAreInThePlayersDataFolder) {
     ASSERT_EQ(run.status, 0) << run.stderrText;
     const fs::path records = dir.path() / c.recordsAt;
     ASSERT_TRUE(fs::exists(records));
-    EXPECT_EQ(fileText(records).substr(128, 20), "Taro" + std::string(16, ' '));
+    EXPECT_EQ(testing::readFile(records).substr(128, 20), "Taro" + std::string(16, ' '));
     EXPECT_FALSE(fs::exists(dir.path() / "lapo.dat"));
   }
 }

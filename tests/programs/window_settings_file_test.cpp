@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 
+#include "support/files.h"
+
 namespace lapo {
 namespace {
 
@@ -86,13 +88,9 @@ TEST(SettingsText, RefusesNonsenseSayingWhere) {
 class SettingsFileTest : public ::testing::Test {
  protected:
   SettingsFileTest() {
-    folder = fs::temp_directory_path() /
-             ("lapo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    folder = scratch.path() / "config";
     path = folder / "lapo" / "window";
   }
-  ~SettingsFileTest() override { fs::remove_all(folder); }
   void write(const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -101,6 +99,7 @@ class SettingsFileTest : public ::testing::Test {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
 
+  lapo::testing::ScratchDir scratch;
   fs::path folder;
   fs::path path;
   std::ostringstream warnings;

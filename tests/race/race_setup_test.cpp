@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "race/race_fixture.h"
+#include "support/records_bytes.h"
 
 namespace lapo {
 namespace {
@@ -25,14 +26,8 @@ class CourseSelectTest : public RaceTest {
 TEST_F(CourseSelectTest, TakesTheDriverBeforeTheTableAndShowsThePrompt) {
   {
     // Slot 2 registered as "HANAKO" with three fresh times.
-    std::string record(128, '\0');
-    record.replace(0, 20, "HANAKO              ");
-    const unsigned char fresh[] = {0, 0, 0, 0, 0, 0x40, 0x8F, 0x40};
-    for (int t = 0; t < 3; ++t) {
-      record.replace(20 + 8 * t, 8, reinterpret_cast<const char*>(fresh), 8);
-    }
     std::ofstream out("lapo.dat", std::ios::binary);
-    out << std::string(128, '\0') << record;
+    out << std::string(128, '\0') << testing::registeredRecordBytes("HANAKO");
   }
   game.state.slotNo = 7;
   queueKeys({"2"});

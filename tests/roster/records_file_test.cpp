@@ -40,10 +40,7 @@ class RecordsFileTest : public ::testing::Test {
  protected:
   fs::path path() const { return dir_.path() / "lapo.dat"; }
 
-  Bytes fileBytes() const {
-    std::ifstream in(path(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
+  Bytes fileBytes() const { return testing::readBytes(path()); }
 
   void makeFile(const Bytes& bytes) const {
     std::ofstream out(path(), std::ios::binary);
