@@ -26,10 +26,16 @@ include(cmake/programs.cmake)
 # hand the thread back to the browser at every display frame.
 set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
-set(LAPO_PAGE_SCRIPT "${PROJECT_SOURCE_DIR}/src/web/page/page.js")
+# The page's scripts that run inside the module, in this order: the records' store, the one game
+# a browser runs, the page's side of the game.
+set(LAPO_PAGE_SCRIPTS "")
+foreach(script records_store.js one_game.js page.js)
+  list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
+endforeach()
+list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)
 target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-                    -lidbfs.js -sFORCE_FILESYSTEM=1 "--pre-js=${LAPO_PAGE_SCRIPT}")
-set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPT}")
+                    -sFORCE_FILESYSTEM=1 ${page_pre_js})
+set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}")
 add_custom_command(TARGET lapo_page POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
           "${LAPO_PAGE_DIR}/index.html"

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cerrno>
 
 namespace lapo {
 
@@ -34,9 +33,8 @@ EM_JS(void, lapo_take_text, (int taking), { lapoPage.takeText(taking !== 0); });
 EM_JS(void, lapo_count_busy, (double millis, double modelMicros), {
   lapoPage.countBusy(millis, modelMicros);
 });
-// 0: kept; 1: the quota is full; 2: the store failed.
-EM_ASYNC_JS(int, lapo_save_records, (), { return await lapoPage.saveRecords(); });
-EM_JS(int, lapo_store_ready, (), { return lapoPage.storeReady ? 1 : 0; });
+EM_JS(int, lapo_moved, (), { return lapoOneGame.moved ? 1 : 0; });
+EM_ASYNC_JS(void, lapo_hold, (), { await lapoOneGame.hold(); });
 EM_JS(void, lapo_ended, (int status), { lapoPage.ended(status); });
 // clang-format on
 
@@ -80,25 +78,11 @@ double pageNow() {
 
 void pageSleep(double millis) {
   emscripten_sleep(static_cast<unsigned>(millis));
+  if (lapo_moved() != 0) lapo_hold();
 }
 
 void pageCountBusy(double millis, double modelMicros) {
   lapo_count_busy(millis, modelMicros);
-}
-
-int pageSaveRecords() {
-  switch (lapo_save_records()) {
-    case 0:
-      return 0;
-    case 1:
-      return ENOSPC;
-    default:
-      return EIO;
-  }
-}
-
-bool pageStoreReady() {
-  return lapo_store_ready() != 0;
 }
 
 void pageEnded(int status) {

@@ -1,6 +1,6 @@
 // The calls between the game and its page (page/page.js): the picture onto the canvas, the
-// key and text events out of the page, the beep, the tab's visibility, the records' store, and
-// yielding to the browser.
+// key and text events out of the page, the beep, the tab's visibility, and yielding to the
+// browser (the records' store is page_store.h).
 #pragma once
 
 #include <cstdint>
@@ -30,16 +30,12 @@ bool pageGhostShown();
 void pageTakeText(bool taking);
 // Milliseconds on the page's clock (performance.now()).
 double pageNow();
-// Gives the browser the thread for `millis` (0: a turn of its event loop).
+// Gives the browser the thread for `millis` (0: a turn of its event loop). Once the game has
+// moved to another tab it never returns: the game stops where it waits.
 void pageSleep(double millis);
 // The time the game ran (not slept) between two yields, and the modelled time reached, for the
 // page's figures.
 void pageCountBusy(double millis, double modelMicros);
-// Puts the records folder into the browser's store and waits for it: 0, or the errno of the
-// failure (ENOSPC for a full quota, EIO for a store that failed or is not there).
-int pageSaveRecords();
-// True when the store was read in at start-up.
-bool pageStoreReady();
 // The game has ended with `status`: the page says so and offers to start again.
 void pageEnded(int status);
 

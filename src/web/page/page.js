@@ -1,5 +1,5 @@
 // The page's side of the game (run before the program, inside its module): the canvas, the
-// keyboard and the input method, the beep, the records' store in IndexedDB, the page's figures
+// keyboard and the input method, the beep, the start on the records' store, the page's figures
 // and the end of the game.
 var lapoPage = (function () {
   "use strict";
@@ -10,14 +10,14 @@ var lapoPage = (function () {
   const notice = document.getElementById("notice");
   const events = [];
   const kControlKeys = ["Enter", "Backspace", "Escape", "Tab"];
-  const kLargestRecordsFile = 64 * 1024;
   const page = {
-    storeReady: false,
     tones: 0,
     audio: null,
     figures: { busyMillis: 0, firstFrameMillis: null, presents: 0, yields: 0, modelMicros: 0 },
     ended: null,
   };
+  // True when the store was read in at start-up.
+  Object.defineProperty(page, "storeReady", { get: () => lapoStore.ready });
   let takingText = false;
   let hasEnded = false;
 
@@ -104,6 +104,7 @@ var lapoPage = (function () {
     context.putImageData(picture, 0, 0);
     if (page.figures.firstFrameMillis === null) {
       page.figures.firstFrameMillis = performance.now();
+      document.getElementById("loading").style.display = "none";
       performance.mark("lapo-first-frame");
     }
     ++page.figures.presents;
@@ -130,7 +131,7 @@ var lapoPage = (function () {
     ++page.tones;
   };
 
-  // The records folder in IndexedDB, read in before the game starts.
+  // The records and ghosts, read in from the browser's store once this tab runs the game.
   page.mountStore = () => {
     FS.mkdir("/records");
     FS.chdir("/records");
@@ -140,80 +141,30 @@ var lapoPage = (function () {
       say("This browser keeps no records (no IndexedDB).");
       return;
     }
-    try {
-      FS.mount(IDBFS, {}, "/records");
-      addRunDependency("lapo-records");
-      FS.syncfs(true, (error) => {
-        page.storeReady = !error;
-        if (error) say("The browser's store cannot be read: " + error);
-        removeRunDependency("lapo-records");
-      });
-    } catch (error) {
-      say("The browser keeps no records here: " + error);
-    }
+    addRunDependency("lapo-records");
+    lapoOneGame.start(() => {
+      lapoStore.load().catch((error) => say("The browser's store cannot be read: " + error))
+          .finally(() => removeRunDependency("lapo-records"));
+    });
   };
+  page.say = say;
 
-  function isQuota(error) {
-    const text = String(error && (error.name || error.message || error));
-    return /quota/i.test(text);
-  }
-
-  // Every write of the records goes through to the store before the game goes on.
-  page.saveRecords = () => new Promise((resolve) => {
-    if (!page.storeReady) { resolve(2); return; }
-    try {
-      FS.syncfs(false, (error) => resolve(error ? (isQuota(error) ? 1 : 2) : 0));
-    } catch (error) {
-      resolve(isQuota(error) ? 1 : 2);
-    }
-  });
-
-  // The ghosts are written beside the records just after them; they reach the store with the
-  // next records write, or here, when the page is put away or closed.
-  document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden" && page.storeReady) page.saveRecords();
-  });
-
-  document.getElementById("download").addEventListener("click", () => {
-    let bytes;
-    try { bytes = FS.readFile("/records/lapo.dat"); } catch (error) {
-      say("No records yet.");
-      return;
-    }
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    link.download = "lapo.dat";
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  });
-  document.getElementById("upload").addEventListener("change", async (event) => {
-    const file = event.target.files[0];
-    event.target.value = "";
-    if (!file) return;
-    // Nine records are a few hundred bytes; anything much larger is no records file.
-    if (file.size > kLargestRecordsFile) {
-      say("That is no lapo.dat: it is " + file.size + " bytes.");
-      return;
-    }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    FS.writeFile("/records/lapo.dat", bytes);
-    const kept = await page.saveRecords();
-    if (kept !== 0) { say("The browser's store did not take the records."); return; }
-    location.reload();  // the game starts again on the records it was given
-  });
-
-  page.ended = (status) => {
+  function showEnded(text) {
     hasEnded = true;
     if (page.textTaken) page.textTaken(false);
-    page.endStatus = status;
     takingText = false;
     typing.blur();
-    if (status !== 0) {
-      document.getElementById("ended-text").textContent =
-          "The game has ended on an error (the message is on the screen).";
-    }
+    if (text) document.getElementById("ended-text").textContent = text;
     document.getElementById("ended").style.display = "flex";
     document.getElementById("again").focus();
+  }
+  lapoOneGame.onMoved = () => showEnded("The game moved to another tab.");
+
+  page.ended = (status) => {
+    lapoOneGame.ended();
+    page.endStatus = status;
+    showEnded(status === 0 ? null
+                           : "The game has ended on an error (the message is on the screen).");
   };
   document.getElementById("again").addEventListener("click", () => location.reload());
   canvas.tabIndex = 0;

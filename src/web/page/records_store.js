@@ -1,0 +1,296 @@
+// The records in the browser's store (IndexedDB), run inside the program's module: one entry a
+// file, keyed by its path ("/records/lapo.dat", "/records/lapo.ghosts/slotS-courseC.ghost"),
+// as the page has always kept them. A write puts only what the game wrote into the stored file,
+// in one transaction that reads it first, so a write never undoes what another tab stored.
+var lapoStore = (function () {
+  "use strict";
+  const kDatabase = "/records";
+  const kDatabaseVersion = 21;
+  const kFiles = "FILE_DATA";
+  const kFolder = "/records";
+  const kRecords = kFolder + "/lapo.dat";
+  const kGhostFolder = kFolder + "/lapo.ghosts";
+  const kFileMode = 0o100644;
+  const kBackupStart = "lapo.dat before the upload of ";
+  const store = {
+    ready: false,     // the store was read in
+    writable: false,  // this tab runs the game: it alone writes the store
+  };
+  let database = null;  // the store, opened at its first use
+  let written = [];          // [offset, count] of the records file since it was last stored
+  const pending = new Set();  // the store's transactions not yet committed
+  let busy = 0;               // the program waits on the store
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open(kDatabase, kDatabaseVersion);
+      opening.onupgradeneeded = () => {
+        const made = opening.result;
+        if (!made.objectStoreNames.contains(kFiles)) {
+          made.createObjectStore(kFiles).createIndex("timestamp", "timestamp", { unique: false });
+        }
+      };
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+      opening.onblocked = () => reject(new Error("the store is held by an older page"));
+    });
+  }
+
+  // Runs work(files, fail) in one transaction: resolves with what work gave to done() once the
+  // transaction is committed, or rejects with the first failure (a full quota among them).
+  function inTransaction(mode, work) {
+    if (!database) database = openDatabase();
+    const done = database.then((opened) => new Promise((resolve, reject) => {
+      let failure = null;
+      let result;
+      const fail = (error) => {
+        if (!failure) failure = error;
+        try { transaction.abort(); } catch (ignored) { /* aborted already */ }
+      };
+      const transaction = opened.transaction([kFiles], mode);
+      transaction.oncomplete = () => resolve(result);
+      transaction.onabort = () => reject(failure || transaction.error || new Error("aborted"));
+      try {
+        work(transaction.objectStore(kFiles), (value) => { result = value; }, fail);
+      } catch (error) {
+        fail(error);
+      }
+    }));
+    pending.add(done);
+    const forget = () => pending.delete(done);
+    done.then(forget, forget);
+    return done;
+  }
+
+  // A request whose success runs `then`; whatever it throws fails the transaction.
+  function on(request, fail, then) {
+    request.onsuccess = () => {
+      try { then(request.result); } catch (error) { fail(error); }
+    };
+  }
+
+  function entry(bytes) {
+    return { timestamp: new Date(), mode: kFileMode, contents: bytes };
+  }
+
+  function isGhost(path) {
+    return path.startsWith(kGhostFolder + "/") && path.endsWith(".ghost");
+  }
+
+  function isQuota(error) {
+    const text = String(error && (error.name || error.message || error));
+    return /quota/i.test(text);
+  }
+
+  function absolute(path) {
+    const full = path.startsWith("/") ? path : FS.cwd() + "/" + path;
+    return full.replace(/\/+/g, "/").replace(/\/\.\//g, "/");
+  }
+
+  function putInFolder(path, bytes) {
+    const folders = path.split("/").slice(1, -1);
+    let at = "";
+    for (const folder of folders) {
+      at += "/" + folder;
+      if (!FS.analyzePath(at).exists) FS.mkdir(at);
+    }
+    FS.writeFile(path, bytes);
+  }
+
+  // The records file and the ghosts, read into the program's files before it starts.
+  store.load = async () => {
+    const files = await inTransaction("readonly", (files, done, fail) => {
+      const found = {};
+      on(files.getAllKeys(), fail, (keys) => {
+        on(files.getAll(), fail, (values) => {
+          keys.forEach((key, at) => { found[key] = values[at]; });
+          done(found);
+        });
+      });
+    });
+    // (The build's minifier takes no destructuring in a for-of.)
+    for (const path of Object.keys(files)) {
+      const value = files[path];
+      if (!value || !(value.contents instanceof Uint8Array)) continue;  // a folder
+      if (path === kRecords || isGhost(path)) putInFolder(path, value.contents);
+    }
+    watchGhosts();
+    store.ready = true;
+  };
+
+  async function waitedOn(work) {
+    ++busy;
+    try { return await work(); } finally { --busy; }
+  }
+
+  // The records file as the store holds it now, into the program's file as it opens it: what
+  // another tab wrote is read as on the desktop. 0, or 2 when the store cannot be read.
+  store.readRecords = () => waitedOn(async () => {
+    if (!store.ready) return 2;
+    try {
+      const stored = await inTransaction("readonly", (files, done, fail) => {
+        on(files.get(kRecords), fail, done);
+      });
+      if (stored && stored.contents instanceof Uint8Array) {
+        FS.writeFile(kRecords, stored.contents);
+      } else if (FS.analyzePath(kRecords).exists) {
+        FS.unlink(kRecords);
+      }
+      return 0;
+    } catch (error) {
+      console.warn("lapo: the browser's store cannot be read: " + error);
+      return 2;
+    }
+  });
+
+  store.noteWrite = (offset, count) => { written.push([offset, count]); };
+
+  // The bytes the game wrote put into the stored file at their offsets, the rest of it kept.
+  function merged(stored, pieces) {
+    const length = pieces.reduce((end, [offset, bytes]) => Math.max(end, offset + bytes.length),
+                                 stored.length);
+    const bytes = new Uint8Array(length);
+    bytes.set(stored);
+    pieces.forEach(([offset, piece]) => bytes.set(piece, offset));
+    return bytes;
+  }
+
+  // Every records write is in the store before the game goes on: 0 kept, 1 the quota is full,
+  // 2 the store failed or this tab does not run the game.
+  store.saveRecords = () => waitedOn(async () => {
+    const ranges = written;
+    written = [];
+    if (!store.ready || !store.writable) return 2;
+    try {
+      const file = FS.readFile(kRecords);
+      const pieces = ranges.map(([offset, count]) => [offset, file.slice(offset, offset + count)]);
+      await inTransaction("readwrite", (files, done, fail) => {
+        on(files.get(kRecords), fail, (stored) => {
+          const before = stored && stored.contents instanceof Uint8Array ? stored.contents
+                                                                          : new Uint8Array(0);
+          files.put(entry(merged(before, pieces)), kRecords);
+        });
+      });
+      return 0;
+    } catch (error) {
+      console.warn("lapo: the browser's store did not take the records: " + error);
+      return isQuota(error) ? 1 : 2;
+    }
+  });
+
+  function storeGhost(what, work) {
+    if (!store.ready || !store.writable) return;
+    inTransaction("readwrite", work).catch((error) => {
+      console.warn("lapo: the ghost " + what + " is not in the browser's store: " + error);
+    });
+  }
+
+  // The ghosts are written beside the program's records file (a new file renamed into place,
+  // an old one removed); each one goes into the store as it lands, and only that one.
+  function watchGhosts() {
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename.call(FS, from, to);
+      const path = absolute(to);
+      if (isGhost(path)) {
+        const bytes = FS.readFile(path);
+        storeGhost(path, (files) => files.put(entry(bytes), path));
+      }
+    };
+    const unlink = FS.unlink;
+    FS.unlink = function (name) {
+      const path = absolute(name);
+      try {
+        unlink.call(FS, name);
+      } finally {
+        if (isGhost(path)) storeGhost(path, (files) => files.delete(path));
+      }
+    };
+  }
+
+  // Resolves once the program waits on no store and every write is committed.
+  store.settled = async () => {
+    for (;;) {
+      while (busy > 0) await new Promise((resolve) => setTimeout(resolve, 10));
+      await Promise.allSettled([...pending]);
+      await new Promise((resolve) => setTimeout(resolve, 0));  // the program's next stop
+      if (busy === 0 && pending.size === 0) return;
+    }
+  };
+
+  // The records of an upload: null when `bytes` read as the game reads them, else why not.
+  store.whyNotRecords = (bytes) => {
+    const kLength = 128;
+    if (bytes.length === 0) return "the file is empty";
+    if (bytes.length % kLength !== 0) {
+      return "its " + bytes.length + " bytes are no whole number of 128-byte records";
+    }
+    if (bytes.length > 9 * kLength) {
+      return "it holds " + bytes.length / kLength + " records, and there are nine players";
+    }
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    for (let slot = 1; slot <= bytes.length / kLength; ++slot) {
+      for (let course = 1; course <= 3; ++course) {
+        const time = view.getFloat64((slot - 1) * kLength + 12 + 8 * course, true);
+        // 0 (never written), 1000 (unbeaten) or a race total, held in single precision.
+        const fits = time === 0 || (time >= 0.01 && time <= 1000 && Math.fround(time) === time);
+        if (!fits) return "player " + slot + "'s time on course " + course + " is no race time";
+      }
+    }
+    return null;
+  };
+
+  function slotBytes(bytes, slot) {
+    const piece = new Uint8Array(44);  // the name and the three times
+    piece.set(bytes.subarray((slot - 1) * 128, (slot - 1) * 128 + 44));
+    return piece;
+  }
+
+  function backupName(date) {
+    const two = (number) => String(number).padStart(2, "0");
+    return kBackupStart + date.getFullYear() + "-" + two(date.getMonth() + 1) + "-" +
+           two(date.getDate()) + " " + two(date.getHours()) + "." + two(date.getMinutes()) +
+           "." + two(date.getSeconds());
+  }
+
+  // Replaces the stored records with an upload's: the records replaced are kept under
+  // "lapo.dat before the upload of DATE", and the ghosts of every slot it changes are removed.
+  // Resolves with the name of the records kept, or null when there were none.
+  store.replaceRecords = (bytes, date) => inTransaction("readwrite", (files, done, fail) => {
+    on(files.get(kRecords), fail, (stored) => {
+      const before = stored && stored.contents instanceof Uint8Array ? stored.contents
+                                                                      : new Uint8Array(0);
+      let kept = null;
+      if (before.length > 0) {
+        kept = backupName(date);
+        files.put(entry(before), kFolder + "/" + kept);
+      }
+      files.put(entry(bytes), kRecords);
+      for (let slot = 1; slot <= 9; ++slot) {
+        if (slotBytes(before, slot).join() === slotBytes(bytes, slot).join()) continue;
+        for (let course = 1; course <= 3; ++course) {
+          files.delete(kGhostFolder + "/slot" + slot + "-course" + course + ".ghost");
+        }
+      }
+      done(kept);
+    });
+  });
+
+  // The names "Download" can give: "lapo.dat" and the records kept before each upload.
+  store.downloadable = () => inTransaction("readonly", (files, done, fail) => {
+    on(files.getAllKeys(), fail, (keys) => {
+      const names = keys.filter((key) => key === kRecords ||
+                                         key.startsWith(kFolder + "/" + kBackupStart));
+      done(names.map((key) => key.slice(kFolder.length + 1)).sort());
+    });
+  });
+
+  // The stored bytes of `name` ("lapo.dat" or a kept one), or null.
+  store.readStored = (name) => inTransaction("readonly", (files, done, fail) => {
+    on(files.get(kFolder + "/" + name), fail, (stored) => {
+      done(stored && stored.contents instanceof Uint8Array ? stored.contents : null);
+    });
+  });
+
+  return store;
+})();
