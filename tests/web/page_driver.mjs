@@ -160,3 +160,52 @@ export async function setHidden(page, hidden) {
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
 }
+
+// The browser's store of the page's origin as { path: base64 of the file }, folders left out.
+export const storeFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const opening = indexedDB.open("/records");
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const database = opening.result;
+    if (!database.objectStoreNames.contains("FILE_DATA")) {
+      database.close();
+      resolve({});
+      return;
+    }
+    // A write: it waits for every write the page started before it.
+    const files = database.transaction(["FILE_DATA"], "readwrite").objectStore("FILE_DATA");
+    const keys = files.getAllKeys();
+    const values = files.getAll();
+    values.onsuccess = () => {
+      const found = {};
+      keys.result.forEach((key, at) => {
+        const contents = values.result[at].contents;
+        if (!(contents instanceof Uint8Array)) return;
+        let text = "";
+        for (const byte of contents) text += String.fromCharCode(byte);
+        found[key] = btoa(text);
+      });
+      database.close();
+      resolve(found);
+    };
+    values.onerror = () => reject(values.error);
+  };
+}));
+
+// Puts { path: Buffer } into the browser's store as the page keeps its files.
+export const putStoreFiles = (page, files) => page.evaluate((encoded) => new Promise(
+  (resolve, reject) => {
+    const opening = indexedDB.open("/records");
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const database = opening.result;
+      const transaction = database.transaction(["FILE_DATA"], "readwrite");
+      for (const [path, base64] of Object.entries(encoded)) {
+        const contents = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        transaction.objectStore("FILE_DATA")
+            .put({ timestamp: new Date(), mode: 0o100644, contents }, path);
+      }
+      transaction.oncomplete = () => { database.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), Object.fromEntries(Object.entries(files).map(([key, bytes]) => [key, bytes.toString("base64")])));

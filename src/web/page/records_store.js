@@ -32,7 +32,6 @@ var lapoStore = (function () {
       };
       opening.onsuccess = () => resolve(opening.result);
       opening.onerror = () => reject(opening.error);
-      opening.onblocked = () => reject(new Error("the store is held by an older page"));
     });
   }
 
