@@ -1,6 +1,7 @@
 // The game's page in Debian's Chromium, headless: what it shows against the native runner's
-// pictures, the name entry, the records kept over a reload, the beep, a hidden tab, the end of
-// the game, and the page's two figures (written to LAPO_WEB_FIGURES when set).
+// pictures, the name entry, the records kept over a reload, the beep, a hidden tab, the page's
+// Content-Security-Policy, the end of the game, and the page's two figures (written to
+// LAPO_WEB_FIGURES when set).
 //   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test browser_test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -21,6 +22,10 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  const violations = [];  // of the page's Content-Security-Policy, over every load
+  await page.exposeFunction("lapoViolation", (text) => violations.push(text));
+  await page.addInitScript(() => document.addEventListener("securitypolicyviolation",
+    (event) => window.lapoViolation(`${event.violatedDirective} ${event.blockedURI}`)));
   const measured = {};
   try {
     await t.test("the first select screen is the native picture", async () => {
@@ -72,6 +77,21 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
       await setHidden(page, false);
       await waitFor(page, (micros) => lapoPage.figures.modelMicros > micros, "the race going on",
                     30000, stillHidden.modelMicros);
+    });
+
+    await t.test("the page keeps to its Content-Security-Policy, which is in force", async () => {
+      assert.deepEqual(violations, [], "the page broke its own policy");
+      // An inline script, as an injected one would come, is refused and reported.
+      const ran = await page.evaluate(() => {
+        const script = document.createElement("script");
+        script.textContent = "window.lapoInline = true;";
+        document.body.append(script);
+        return window.lapoInline === true;
+      });
+      assert.equal(ran, false, "an inline script ran");
+      const until = Date.now() + 10000;
+      while (violations.length < 1 && Date.now() < until) await page.waitForTimeout(50);
+      assert.deepEqual(violations, ["script-src-elem inline"]);
     });
 
     await t.test("q on a menu ends the game and the page offers to start again", async () => {

@@ -1,13 +1,16 @@
 // The page kept for playing offline, in Debian's Chromium: after one visit the game starts with
 // the server stopped, and a new version of the page replaces the old one on the next visit,
-// the records kept through both.
+// the records kept through both; and a network that never answers does not keep it from
+// starting.
 //   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test offline_test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { nativePicture, pageDir, register, serve, waitFor, waitForPicture } from "./page_driver.mjs";
+import {
+  launch, nativePicture, pageDir, register, serve, waitFor, waitForPicture,
+} from "./page_driver.mjs";
 import { launchPhone } from "./phone_driver.mjs";
 
 const keptNames = (page) => page.evaluate(async () => (await caches.keys()).sort());
@@ -88,3 +91,38 @@ test("after one visit the page plays with no network", { timeout: 180000 }, asyn
     fs.rmSync(work, { recursive: true, force: true });
   }
 });
+
+// A network that takes the connection and never answers: after one visit the page starts from
+// the kept files within 3 s of the navigation.
+test("with a network that never answers the kept page starts at once", { timeout: 120000 },
+  async (t) => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-hung-"));
+    const server = await serve(pageDir);
+    const answer = server.listeners("request")[0];
+    let answering = true;
+    server.removeAllListeners("request");
+    server.on("request", (request, response) => { if (answering) answer(request, response); });
+    const { context, profile } = await launch();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      const select = nativePicture(path.join(work, "fresh"), "dump:select\nkey:q\n", "select");
+      await page.goto(`http://127.0.0.1:${server.address().port}/`);
+      await waitForPicture(page, select, "the select screen");
+      await waitFor(page, () => navigator.serviceWorker.controller !== null, "the worker");
+      answering = false;
+      await page.reload({ waitUntil: "commit" });
+      await waitFor(page, () => window.lapoPage && lapoPage.figures.firstFrameMillis !== null,
+                    "the first frame with the network hung", 10000);
+      const millis = await page.evaluate(() => lapoPage.figures.firstFrameMillis);
+      t.diagnostic(`first frame with the network hung: ${Math.round(millis)} ms`);
+      assert.ok(millis < 3000, `the first frame came ${Math.round(millis)} ms after the start`);
+      assert.equal(await page.evaluate(() =>
+        getComputedStyle(document.getElementById("loading")).display), "none");
+      await waitForPicture(page, select, "the select screen from the kept files");
+    } finally {
+      await context.close();
+      await stop(server);
+      fs.rmSync(profile, { recursive: true, force: true });
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
