@@ -35,6 +35,28 @@ var lapoRecords = (function () {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
 
+  // The records of an upload: null when `bytes` read as the game reads them, else why not.
+  function whyNotRecords(bytes) {
+    const kLength = 128;
+    if (bytes.length === 0) return "the file is empty";
+    if (bytes.length % kLength !== 0) {
+      return "its " + bytes.length + " bytes are no whole number of 128-byte records";
+    }
+    if (bytes.length > 9 * kLength) {
+      return "it holds " + bytes.length / kLength + " records, and there are nine players";
+    }
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    for (let slot = 1; slot <= bytes.length / kLength; ++slot) {
+      for (let course = 1; course <= 3; ++course) {
+        const time = view.getFloat64((slot - 1) * kLength + 12 + 8 * course, true);
+        // 0 (never written), 1000 (unbeaten) or a race total, held in single precision.
+        const fits = time === 0 || (time >= 0.01 && time <= 1000 && Math.fround(time) === time);
+        if (!fits) return "player " + slot + "'s time on course " + course + " is no race time";
+      }
+    }
+    return null;
+  }
+
   // The players an upload holds, one line each: the slot, the name, the three best times.
   function described(bytes) {
     const names = new TextDecoder("shift_jis");
@@ -78,7 +100,7 @@ var lapoRecords = (function () {
     }
     // Nine records are a few hundred bytes; anything much larger is not read.
     const bytes = file.size > kLargestUpload ? null : new Uint8Array(await file.arrayBuffer());
-    const why = bytes ? store.whyNotRecords(bytes) : "it is " + file.size + " bytes";
+    const why = bytes ? whyNotRecords(bytes) : "it is " + file.size + " bytes";
     if (why) {
       say("That is no lapo.dat (" + why + "): the records are as they were.");
       return;

@@ -20,6 +20,7 @@ var lapoStore = (function () {
   let written = [];          // [offset, count] of the records file since it was last stored
   const pending = new Set();  // the store's transactions not yet committed
   let busy = 0;               // the program waits on the store
+  const idle = [];            // told when it no longer does
 
   function openDatabase() {
     return new Promise((resolve, reject) => {
@@ -119,7 +120,21 @@ var lapoStore = (function () {
 
   async function waitedOn(work) {
     ++busy;
-    try { return await work(); } finally { --busy; }
+    try {
+      return await work();
+    } finally {
+      if (--busy === 0) idle.splice(0).forEach((tell) => tell());
+    }
+  }
+
+  // A task after the program's run from here to its next wait; unlike a timer, it is not
+  // held back in a hidden tab.
+  function nextTask() {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { channel.port1.close(); resolve(); };
+      channel.port2.postMessage(0);
+    });
   }
 
   // The records file as the store holds it now, into the program's file as it opens it: what
@@ -210,33 +225,11 @@ var lapoStore = (function () {
   // Resolves once the program waits on no store and every write is committed.
   store.settled = async () => {
     for (;;) {
-      while (busy > 0) await new Promise((resolve) => setTimeout(resolve, 10));
+      if (busy > 0) await new Promise((resolve) => idle.push(resolve));
       await Promise.allSettled([...pending]);
-      await new Promise((resolve) => setTimeout(resolve, 0));  // the program's next stop
+      await nextTask();
       if (busy === 0 && pending.size === 0) return;
     }
-  };
-
-  // The records of an upload: null when `bytes` read as the game reads them, else why not.
-  store.whyNotRecords = (bytes) => {
-    const kLength = 128;
-    if (bytes.length === 0) return "the file is empty";
-    if (bytes.length % kLength !== 0) {
-      return "its " + bytes.length + " bytes are no whole number of 128-byte records";
-    }
-    if (bytes.length > 9 * kLength) {
-      return "it holds " + bytes.length / kLength + " records, and there are nine players";
-    }
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    for (let slot = 1; slot <= bytes.length / kLength; ++slot) {
-      for (let course = 1; course <= 3; ++course) {
-        const time = view.getFloat64((slot - 1) * kLength + 12 + 8 * course, true);
-        // 0 (never written), 1000 (unbeaten) or a race total, held in single precision.
-        const fits = time === 0 || (time >= 0.01 && time <= 1000 && Math.fround(time) === time);
-        if (!fits) return "player " + slot + "'s time on course " + course + " is no race time";
-      }
-    }
-    return null;
   };
 
   function slotBytes(bytes, slot) {
