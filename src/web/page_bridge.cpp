@@ -1,5 +1,5 @@
-// The page's side of each call lives in page/page.js, on the object lapoPage; these are the
-// game's side.
+// The page's side of each call lives in page/page.js, on the object lapoPage (whether the game
+// moved to another tab: page/one_game.js, lapoOneGame); these are the game's side.
 #include "web/page_bridge.h"
 
 #include <emscripten.h>

@@ -78,6 +78,32 @@ test("a second tab waits, and Play here moves the game with every record", { tim
     assert.ok((await storeFiles(second))[kRecords], "no lapo.dat in the store");
   }));
 
+// A browser without Web Locks (a page over plain HTTP) plays in both tabs: each write is still
+// merged into what the store holds, and each tab reads what the other wrote.
+test("with no Web Locks both tabs play and keep both players", { timeout: 180000 },
+  () => twoTabs(async (first, second, url, work) => {
+    const records = path.join(work, "records");
+    const fresh = nativePicture(records, "dump:select\nkey:q\n", "select");
+    const alice = nativePicture(records, "key:0\nkey:1\nline:ALICE\ndump:table\nkey:q\n", "table");
+    const both = nativePicture(records, "key:0\nkey:2\nline:BOB\ndump:table\nkey:q\n", "table");
+    const bothListed = nativePicture(records, "dump:select\nkey:q\n", "select");
+    for (const page of [first, second]) {
+      await page.addInitScript(() => {
+        Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+      });
+      await page.goto(url);
+      await waitForPicture(page, fresh, "a tab's select screen");
+    }
+    await first.bringToFront();
+    await register(first, "1", "ALICE");
+    await waitForPicture(first, alice, "the first tab's table");
+    await second.bringToFront();
+    await register(second, "2", "BOB");
+    await waitForPicture(second, both, "the second tab's table with both players");
+    await first.reload();
+    await waitForPicture(first, bothListed, "both players after a reload");
+  }));
+
 // A best time and its ghost stored while the second tab was open stay through its write.
 test("a time and a ghost stored while another tab was open stay", { timeout: 180000 },
   () => twoTabs(async (first, second, url, work) => {
