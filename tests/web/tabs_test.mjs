@@ -115,6 +115,8 @@ test("a time and a ghost stored while another tab was open stay", { timeout: 180
     const stored = {
       [kRecords]: fs.readFileSync(path.join(raced, "lapo.dat")),
       [kGhost]: fs.readFileSync(path.join(raced, "lapo.ghosts/slot3-course1.ghost")),
+      // the ghost of the player slot 2 had before it is registered anew
+      [kGhost.replace("slot3", "slot2")]: Buffer.from("an old race of slot 2"),
     };
     const racer = nativePicture(raced, "dump:select\nkey:q\n", "select");
     const both = nativePicture(raced, "key:0\nkey:2\nline:BOB\ndump:table\nkey:q\n", "table");
@@ -134,6 +136,16 @@ test("a time and a ghost stored while another tab was open stay", { timeout: 180
                   .equals(stored[kRecords].subarray(256, 384)), "the racer's record changed");
     assert.ok(after[kGhost] && Buffer.from(after[kGhost], "base64").equals(stored[kGhost]),
               "the racer's ghost is gone or changed");
+    assert.equal(after[kGhost.replace("slot3", "slot2")], undefined,
+                 "the ghost of the slot registered anew stays");
+    // A ghost kept as the game keeps it, a new file renamed into place, is stored as it lands.
+    await second.evaluate(() => {
+      FS.writeFile("lapo.ghosts/slot2-course2.ghost.new", new Uint8Array([1, 2, 3]));
+      FS.rename("lapo.ghosts/slot2-course2.ghost.new", "lapo.ghosts/slot2-course2.ghost");
+    });
+    const kept = await storeFiles(second);
+    assert.equal(kept["/records/lapo.ghosts/slot2-course2.ghost"], "AQID");
+    assert.equal(kept["/records/lapo.ghosts/slot2-course2.ghost.new"], undefined);
     await second.reload();
     await waitForPicture(second, listed, "the select screen after a reload");
   }));

@@ -192,9 +192,14 @@ var lapoStore = (function () {
     }
   });
 
+  // A ghost's transaction is committed as soon as it is put, not once the page next idles: the
+  // moment in which a closing tab could lose it is as short as it can be.
   function storeGhost(what, work) {
     if (!store.ready || !store.writable) return;
-    inTransaction("readwrite", work).catch((error) => {
+    inTransaction("readwrite", (files) => {
+      work(files);
+      if (files.transaction.commit) files.transaction.commit();
+    }).catch((error) => {
       console.warn("lapo: the ghost " + what + " is not in the browser's store: " + error);
     });
   }
