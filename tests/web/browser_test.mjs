@@ -24,8 +24,14 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
   page.on("pageerror", (error) => errors.push(error.message));
   const violations = [];  // of the page's Content-Security-Policy, over every load
   await page.exposeFunction("lapoViolation", (text) => violations.push(text));
-  await page.addInitScript(() => document.addEventListener("securitypolicyviolation",
-    (event) => window.lapoViolation(`${event.violatedDirective} ${event.blockedURI}`)));
+  await page.addInitScript(() => {
+    window.lapoViolations = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+      const text = `${event.violatedDirective} ${event.blockedURI}`;
+      window.lapoViolations.push(text);
+      window.lapoViolation(text);
+    });
+  });
   const measured = {};
   try {
     await t.test("the first select screen is the native picture", async () => {
@@ -89,9 +95,9 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
         return window.lapoInline === true;
       });
       assert.equal(ran, false, "an inline script ran");
-      const until = Date.now() + 10000;
-      while (violations.length < 1 && Date.now() < until) await page.waitForTimeout(50);
-      assert.deepEqual(violations, ["script-src-elem inline"]);
+      await waitFor(page, () => window.lapoViolations.length > 0, "the report of the violation");
+      assert.deepEqual(await page.evaluate(() => window.lapoViolations),
+                       ["script-src-elem inline"]);
     });
 
     await t.test("q on a menu ends the game and the page offers to start again", async () => {
