@@ -72,8 +72,15 @@ test("after one visit the page plays with no network", { timeout: 180000 }, asyn
       await page.reload();
       await waitForPicture(page, listed, "the select screen with the player");
       assert.equal(await build(page), "next");
-      await waitFor(page, async () => (await caches.keys()).join() === "lapo-page-next",
-                    "the old version let go");
+      // The page looks at what is kept until only the new version is (a predicate of
+      // waitForFunction cannot wait on the cache itself).
+      await page.evaluate(() => new Promise((resolve) => {
+        const look = async () => {
+          if ((await caches.keys()).join() === "lapo-page-next") resolve();
+          else setTimeout(look, 100);
+        };
+        look();
+      }));
       assert.deepEqual(await keptNames(page), ["lapo-page-next"], "the old version stays kept");
     });
 
