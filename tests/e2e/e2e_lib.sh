@@ -74,10 +74,11 @@ find_window() {
 shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 
 # Starts Xvfb on a free display and exports DISPLAY; the screen is e2e_screen, 1024 x 768 unless
-# a test asks for another.
+# a test asks for another. -noreset keeps the server up between one window closing and the next
+# opening: a server resetting after its last client is gone refuses the next one for a moment.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${e2e_screen:-1024x768x24}" -nolisten tcp 3>"$e2e_work/display" \
-    >"$e2e_work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${e2e_screen:-1024x768x24}" -nolisten tcp -noreset \
+    3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   wait_until 15 test -s "$e2e_work/display" || fail "Xvfb did not start: $(cat "$e2e_work/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$e2e_work/display")"
