@@ -33,12 +33,30 @@ set(LAPO_ONLY_IN_web emscripten)
 # Builds the library of every layer below the programs but `skip` (the host this build has no
 # toolkit for), each from the sources of its folder, linking the layers below it that it uses;
 # the machine's also takes the generated tables given after `skip`.
+# A source named *_windows.cpp is the Windows build's twin of the one named without the suffix:
+# a Windows build takes the twin in its place, every other build leaves the twin out.
+function(lapo_platform_sources list_name)
+  set(kept "")
+  foreach(source IN LISTS ${list_name})
+    string(REGEX REPLACE "\\.cpp$" "_windows.cpp" twin "${source}")
+    if(source MATCHES "_windows\\.cpp$")
+      if(WIN32)
+        list(APPEND kept "${source}")
+      endif()
+    elseif(NOT (WIN32 AND EXISTS "${twin}"))
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  set(${list_name} "${kept}" PARENT_SCOPE)
+endfunction()
+
 function(lapo_add_layers skip)
   foreach(name IN LISTS LAPO_LAYERS)
     if(name STREQUAL skip OR name STREQUAL "programs")
       continue()
     endif()
     file(GLOB sources CONFIGURE_DEPENDS src/${name}/*.cpp)
+    lapo_platform_sources(sources)
     if(name STREQUAL "machine")
       list(APPEND sources ${ARGN})
     endif()

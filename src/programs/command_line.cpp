@@ -2,11 +2,11 @@
 // and the run they ask for, headless or in the window.
 #include "programs/command_line.h"
 
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "hosts/program_start.h"
 #include "machine/exits.h"
 #include "programs/headless_runner.h"
 #include "programs/options.h"
@@ -14,10 +14,7 @@
 namespace lapo {
 
 int runCommandLine(int argc, char** argv, const std::function<int(const Options&)>& runWindow) {
-  // A write past the file-size limit (ulimit -f) then fails with EFBIG and is told like any other
-  // write fault of the records file, instead of the signal killing the game without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = startProgram(argc, argv);
   std::string error;
   const auto options = parseOptions(args, error);
   if (!options) {

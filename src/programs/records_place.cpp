@@ -4,19 +4,22 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "hosts/app_data_folder.h"
+#include "machine/utf8_path.h"
+
 namespace lapo {
 
 std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir,
                                                  std::string& error) {
   if (recordsDir.empty()) return std::filesystem::path(kRecordsFileName);
-  const std::filesystem::path dir(recordsDir);
+  const std::filesystem::path dir = pathFromUtf8(recordsDir);
   std::error_code failure;
   std::filesystem::create_directories(dir, failure);
   if (!failure && !std::filesystem::is_directory(dir, failure)) {
     failure = std::make_error_code(std::errc::not_a_directory);
   }
   if (failure) {
-    error = "cannot make the records directory " + dir.string() + ": " + failure.message();
+    error = "cannot make the records directory " + utf8Text(dir) + ": " + failure.message();
     return std::nullopt;
   }
   return dir / kRecordsFileName;
@@ -32,12 +35,20 @@ std::optional<std::filesystem::path> userRecordsDir(const char* xdgDataHome, con
 
 std::optional<std::filesystem::path> recordsPath(const Options& options, std::string& error) {
   if (!options.userRecords) return recordsPath(options.recordsDir, error);
+#ifdef _WIN32
+  const auto dir = appDataFolder();
+  if (!dir) {
+    error = "cannot find the data folder for --user-records: Windows names no application data folder";
+    return std::nullopt;
+  }
+#else
   const auto dir = userRecordsDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!dir) {
     error = "cannot find the data folder for --user-records: neither XDG_DATA_HOME nor HOME is set";
     return std::nullopt;
   }
-  return recordsPath(dir->string(), error);
+#endif
+  return recordsPath(utf8Text(*dir), error);
 }
 
 }  // namespace lapo

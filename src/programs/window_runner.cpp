@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/run_game.h"
+#include "hosts/app_data_folder.h"
 #include "hosts/recording_host.h"
 #include "programs/records_place.h"
 #include "programs/window_settings_file.h"
@@ -17,7 +18,12 @@ namespace lapo {
 namespace {
 
 std::optional<std::filesystem::path> settingsFile() {
+#ifdef _WIN32
+  if (const auto folder = appDataFolder()) return *folder / "window";
+  return std::nullopt;
+#else
   return settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
 }
 
 WindowSettings windowSettings(const Options& options) {

@@ -1,4 +1,4 @@
-// The real system calls behind the records file.
+// The real system calls behind the records file (POSIX; Windows has file_calls_windows.cpp).
 #include "roster/file_calls.h"
 
 #include <unistd.h>
@@ -19,6 +19,10 @@ FileCalls systemFileCalls() {
   calls.fstat = [](int fd, struct stat* status) { return ::fstat(fd, status); };
   calls.close = [](int fd) { return ::close(fd); };
   return calls;
+}
+
+std::string callPath(const std::filesystem::path& path) {
+  return path.native();
 }
 
 }  // namespace lapo

@@ -7,11 +7,21 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace lapo {
 
-// Each call behaves as its namesake: -1 with errno set on failure.
+#ifdef _WIN32
+// Windows hands descriptors to child programs unless told not to, and its default text mode
+// would write each "\n" of a record as "\r\n".
+inline constexpr int kOpenOwnFlags = O_BINARY | O_NOINHERIT;
+#else
+inline constexpr int kOpenOwnFlags = O_CLOEXEC;
+#endif
+
+// Each call behaves as its namesake: -1 with errno set on failure. Paths are UTF-8.
 struct FileCalls {
   std::function<int(const char* path, int flags, mode_t mode)> open;
   std::function<ssize_t(int fd, void* buffer, std::size_t count, off_t offset)> pread;
@@ -24,5 +34,8 @@ struct FileCalls {
 
 // The real calls of the operating system.
 FileCalls systemFileCalls();
+
+// A path as the calls take it.
+std::string callPath(const std::filesystem::path& path);
 
 }  // namespace lapo

@@ -1,15 +1,12 @@
 // Keeping, finding and removing ghost files.
 #include "roster/ghost_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <system_error>
+
+#include "roster/file_replace.h"
 
 namespace lapo {
 
@@ -18,29 +15,6 @@ namespace {
 constexpr int kTimedCourses = 3;
 // A ghost of the longest race a file may hold, with room for its header.
 constexpr std::uintmax_t kLongestGhostFile = kMaxGhostPolls + 64;
-
-std::string systemError(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-// The rename is on the disk once the folder itself is synced.
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -69,22 +43,7 @@ bool GhostStore::write(const std::filesystem::path& path, const std::string& byt
     why = error.message();
     return false;
   }
-  const std::filesystem::path fresh = path.string() + ".new";
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = systemError(errno);
-    return false;
-  }
-  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(fresh.c_str(), path.c_str()) != 0) {
-    why = systemError(written && closed ? errno : writeError);
-    ::unlink(fresh.c_str());
-    return false;
-  }
-  syncFolder(folder_);
-  return true;
+  return replaceFile(path, bytes, why);
 }
 
 void GhostStore::keep(const GhostRecord& ghost) noexcept {

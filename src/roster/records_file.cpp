@@ -16,7 +16,7 @@ namespace {
 
 static_assert(std::numeric_limits<double>::is_iec559, "the file holds IEEE 754 doubles");
 
-constexpr int kOpenFlags = O_RDWR | O_CREAT | O_CLOEXEC;
+constexpr int kOpenFlags = O_RDWR | O_CREAT | kOpenOwnFlags;
 constexpr mode_t kNewFileMode = 0644;
 
 // Where each time lies in a record.
@@ -49,7 +49,10 @@ off_t recordOffset(int recordNo) {
 }
 
 bool isDiskFull(int error) {
-  return error == ENOSPC || error == EDQUOT;
+#ifdef EDQUOT
+  if (error == EDQUOT) return true;  // Windows has no disk quotas of this kind
+#endif
+  return error == ENOSPC;
 }
 
 }  // namespace
@@ -87,7 +90,7 @@ void RecordsFile::open() {
   if (isOpen()) throw std::logic_error(path_.string() + ": the records file is open already");
   int fd = -1;
   do {
-    fd = calls_.open(path_.c_str(), kOpenFlags, kNewFileMode);
+    fd = calls_.open(callPath(path_).c_str(), kOpenFlags, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) fail("cannot open the records file", errno);
   fd_ = fd;

@@ -7,14 +7,22 @@
 
 namespace lapo {
 
-// While the owner holds it, file descriptor 2 goes to /dev/null; `release` (or the owner's
+#ifdef _WIN32
+inline constexpr const char* kNullDevice = "NUL";
+inline constexpr int kNullDeviceFlags = O_WRONLY | O_NOINHERIT;
+#else
+inline constexpr const char* kNullDevice = "/dev/null";
+inline constexpr int kNullDeviceFlags = O_WRONLY | O_CLOEXEC;
+#endif
+
+// While the owner holds it, file descriptor 2 goes to the null device; `release` (or the owner's
 // end) gives stderr back, so the game's own messages always reach the terminal.
 class LibraryChatterMuffle {
  public:
   explicit LibraryChatterMuffle(bool muffle) {
     if (!muffle) return;
     saved_ = ::dup(STDERR_FILENO);
-    const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int none = ::open(kNullDevice, kNullDeviceFlags);
     if (saved_ < 0 || none < 0 || ::dup2(none, STDERR_FILENO) < 0) release();
     if (none >= 0) ::close(none);
   }

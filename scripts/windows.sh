@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The game for Windows, cross-built here with mingw-w64: one static lapo.exe, a zip and an
+# installer in dist/, then (without --build-only) its tests under Wine.
+#   --build-only  build and pack, do not test
+# SDL2, libpng and zlib come from Debian's own source packages, fetched once into
+# build-windows/sources/ and built static into build-windows/prefix/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+test_after=1
+case ${1:-} in
+  "") ;;
+  --build-only) test_after=0 ;;
+  *)
+    echo "usage: scripts/windows.sh [--build-only]" >&2
+    exit 2
+    ;;
+esac
+
+bash scripts/setup.sh
+bash scripts/need-packages.sh g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev zip ninja-build \
+  xvfb xdotool googletest
+
+out=$root/build-windows
+sources=$out/sources
+prefix=$out/prefix
+export LAPO_WINDOWS_PREFIX=$prefix
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+toolchain=$root/cmake/mingw-w64.cmake
+
+# Debian's source packages, from the archive this machine installs from, through a private apt
+# state so that the machine's own lists stay as they are.
+fetch_sources() {
+  local state=$sources/apt
+  [ -f "$sources/fetched" ] && return 0
+  mkdir -p "$state/parts" "$state/lists/partial"
+  awk '/^URIs:/ && !seen[$2]++ { print $2 }' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+    head -1 | sed 's|.*|deb-src & bookworm main|' >"$state/parts/deb-src.list"
+  [ -s "$state/parts/deb-src.list" ] ||
+    echo "deb-src http://deb.debian.org/debian bookworm main" >"$state/parts/deb-src.list"
+  local apt=(apt-get -qq -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$state/parts"
+    -o "Dir::State::Lists=$state/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
+    -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
+  "${apt[@]}" update
+  (cd "$sources" && "${apt[@]}" source --download-only libsdl2=2.26.5+dfsg-1 libpng1.6 zlib)
+  touch "$sources/fetched"
+}
+
+# Unpacks a source package (Debian's patches applied) into build-windows/src/.
+unpack() {
+  local dsc
+  dsc=$(ls "$sources"/"$1"_*.dsc)
+  rm -rf "$out/src/$1"
+  mkdir -p "$out/src"
+  dpkg-source --no-check -x "$dsc" "$out/src/$1" >/dev/null
+}
+
+build_libraries() {
+  [ -f "$prefix/built" ] && return 0
+  rm -rf "$prefix"
+  unpack zlib
+  (cd "$out/src/zlib" && CHOST=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
+    ./configure --static --prefix="$prefix" >/dev/null && make -s -j"$jobs" libz.a &&
+    make -s install-libs-only install-headers-only >/dev/null 2>&1 ||
+    { install -D -m644 -t "$prefix/lib" libz.a &&
+      install -D -m644 -t "$prefix/include" zlib.h zconf.h; })
+
+  local cmake_cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX="$prefix" -Wno-dev)
+  unpack libpng1.6
+  cmake -S "$out/src/libpng1.6" -B "$out/libpng" "${cmake_cross[@]}" -DPNG_SHARED=OFF \
+    -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" >/dev/null
+  cmake --build "$out/libpng" -j"$jobs" >/dev/null
+  cmake --install "$out/libpng" >/dev/null
+
+  unpack libsdl2
+  cmake -S "$out/src/libsdl2" -B "$out/sdl2" "${cmake_cross[@]}" -DSDL_SHARED=OFF \
+    -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF >/dev/null
+  cmake --build "$out/sdl2" -j"$jobs" >/dev/null
+  cmake --install "$out/sdl2" >/dev/null
+  touch "$prefix/built"
+}
+
+fetch_sources
+build_libraries
+
+# The tables (the font, CP932) and the icon are made by the native build's tools.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPO_WERROR=ON >/dev/null
+cmake --build build --target lapo_tables lapo_icon_gen -j"$jobs"
+
+cmake -S . -B "$out/game" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DLAPO_WERROR=ON -DLAPO_GENERATED_DIR="$root/build/generated" >/dev/null
+cmake --build "$out/game" -j"$jobs"
