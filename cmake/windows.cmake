@@ -118,3 +118,49 @@ enable_language(RC)
 target_sources(lapo PRIVATE "${resources}/lapo.rc")
 set_target_properties(lapo PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(lapo PRIVATE -s)
+
+# The test suite for Windows, run under Wine: GoogleTest from Debian's sources, the paths of the
+# program and the test data on Wine's drive Z: (the root of this machine). The tests that need
+# Linux itself are left out by name (the README gives each group's reason).
+option(LAPO_WINDOWS_TESTS "Build the test suite for Windows" ON)
+if(NOT LAPO_WINDOWS_TESTS)
+  return()
+endif()
+set(LAPO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest)")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory("${LAPO_GOOGLETEST_SOURCE}" googletest EXCLUDE_FROM_ALL SYSTEM)
+find_path(LAPO_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+set(LAPO_JSON_INCLUDE "${CMAKE_BINARY_DIR}/json-include")
+file(MAKE_DIRECTORY "${LAPO_JSON_INCLUDE}")
+file(CREATE_LINK "${LAPO_JSON_HEADERS}/nlohmann" "${LAPO_JSON_INCLUDE}/nlohmann" SYMBOLIC)
+
+file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
+set(LAPO_WINDOWS_LEFT_OUT
+    # POSIX's file-size limit, /dev/full, runuser and chmod: what they make fail has no Windows
+    # twin; the records file's faults are tested under Wine by tests/windows/records_faults_test.sh
+    tests/hardening/file_size_limit_test.cpp tests/roster/records_file_failure_test.cpp
+    # the C library's iconv, which the CP932 tables are checked against (Windows has none; the
+    # tables are made from it on the build machine)
+    tests/machine/charset_iconv_test.cpp
+    # the resident memory from /proc
+    tests/hardening/key_flood_test.cpp tests/hardening/soak_test.cpp
+    # the pace of the window against the wall clock (an end-to-end test of the Linux build)
+    tests/e2e/race_pace_test.cpp)
+foreach(left_out IN LISTS LAPO_WINDOWS_LEFT_OUT)
+  list(REMOVE_ITEM test_sources "${PROJECT_SOURCE_DIR}/${left_out}")
+endforeach()
+add_executable(lapo_tests ${test_sources} src/web/page_keys.cpp)
+target_compile_options(lapo_tests PRIVATE ${LAPO_WARNINGS})
+target_include_directories(lapo_tests PRIVATE tests)
+target_compile_options(lapo_tests PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/windows/posix_environment.h")
+target_include_directories(lapo_tests SYSTEM PRIVATE "${LAPO_JSON_INCLUDE}")
+target_compile_definitions(lapo_tests PRIVATE LAPO_BINARY="Z:$<TARGET_FILE:lapo>"
+                           LAPO_TEST_DATA="Z:${PROJECT_SOURCE_DIR}/tests/data")
+target_link_libraries(lapo_tests PRIVATE lapo_app gtest gtest_main)
+add_dependencies(lapo_tests lapo)
+include(GoogleTest)
+enable_testing()
+# Left out by name: two programs started in one folder through POSIX's env -C, and the XDG data
+# folder of --user-records (Windows keeps them in %APPDATA%\LAPO, which the tests under Wine check).
+gtest_discover_tests(lapo_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
+                     TEST_FILTER "-TwoPrograms.*:RecordsDir.UserRecordsAreInThePlayersDataFolder")

@@ -92,3 +92,4 @@ cmake --build build --target lapo_tables lapo_icon_gen -j"$jobs"
 cmake -S . -B "$out/game" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DLAPO_WERROR=ON -DLAPO_GENERATED_DIR="$root/build/generated" >/dev/null
 cmake --build "$out/game" -j"$jobs"
+cmake --build "$out/game" --target lapo_tests -j"$jobs"

@@ -35,7 +35,7 @@ TEST_F(PngTest, WrittenPictureReadsBackTheSame) {
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.string().c_str()), 0) << image.message;
   EXPECT_EQ(image.width, 640u);
   EXPECT_EQ(image.height, 400u);
   image.format = PNG_FORMAT_RGB;

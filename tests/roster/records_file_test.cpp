@@ -56,11 +56,13 @@ TEST_F(RecordsFileTest, FirstOpenCreatesAnEmptyFileOfZeroRecords) {
   file.open();
   ASSERT_TRUE(file.isOpen());
   ASSERT_TRUE(fs::exists(path()));
+#ifndef _WIN32  // Windows has no permission bits of this kind
   const mode_t mask = ::umask(0);
   ::umask(mask);
   struct stat status {};
   ASSERT_EQ(::stat(path().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644 & ~mask);
+#endif
   for (int n = 1; n <= 9; ++n) {
     const PlayerRecord record = file.read(n);
     EXPECT_EQ(record.playerName, std::string(20, '\0')) << "record " << n;
@@ -376,9 +378,17 @@ TEST_F(RecordsFileTest, AFailingCallEndsWithTheCauseInTheMessage) {
   }
 }
 
+// The errors of a full disk; Windows has no disk quotas of this kind.
+const int kDiskFullErrors[] = {
+    ENOSPC,
+#ifdef EDQUOT
+    EDQUOT,
+#endif
+};
+
 TEST_F(RecordsFileTest, AFullDiskSaysSoInTheOldMachinesWords) {
   for (const Call call : {Call::kWrite, Call::kSync}) {
-    for (const int error : {ENOSPC, EDQUOT}) {
+    for (const int error : kDiskFullErrors) {
       RecordsFile file(path(), failing(call, error));
       file.open();
       EXPECT_EQ(messageOf([&file] { file.write(2, PlayerRecord{"A", 1.0, 1.0, 1.0}); }), kDiskFull);

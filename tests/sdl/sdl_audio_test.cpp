@@ -68,7 +68,7 @@ TEST(SdlBeeper, PlaysOneTenthOfASecondAtTwoKilohertz) {
   testing::ScratchDir dir;
   const auto file = dir.path() / "sound.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
   {
     SdlBeeper beeper;
     ASSERT_FALSE(beeper.silent()) << beeper.failure();

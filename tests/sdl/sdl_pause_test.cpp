@@ -180,6 +180,7 @@ TEST_F(PauseTest, ARecordingRecordsNothingWhilePaused) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
+  in.close();  // Windows removes no file that is open
   std::filesystem::remove(path);
   std::string items;
   for (const ScriptUnit& unit : parseScript(text.str())) {

@@ -2,8 +2,12 @@
 #include "support/headless.h"
 
 #include <png.h>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -15,11 +19,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+// cmd.exe runs the command; the tests' paths hold no double quote.
+std::string quoted(const std::string& text) {
+  return '"' + text + '"';
+}
+constexpr char kChangeDir[] = "cd /d ";
+constexpr char kNoDevice[] = "NUL";
+int exitStatus(int raw) {
+  return raw;
+}
+#else
 std::string quoted(const std::string& text) {
   std::string out = "'";
   for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+constexpr char kChangeDir[] = "cd ";
+constexpr char kNoDevice[] = "/dev/null";
+int exitStatus(int raw) {
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+#endif
 
 }  // namespace
 
@@ -91,16 +112,16 @@ HeadlessRun runHeadless(const std::string& script, const fs::path& dir,
     out << script;
   }
   const fs::path errPath = dir / "stderr.txt";
-  std::string command = "cd " + quoted(dir.string()) + " && ";
+  std::string command = kChangeDir + quoted(dir.string()) + " && ";
   for (const std::string& word : prefix) command += quoted(word) + " ";
   command += quoted(LAPO_BINARY) + " --headless --script " + quoted(scriptPath.string()) +
              " --dump-dir " + quoted(dir.string());
   for (const std::string& arg : extraArgs) command += " " + quoted(arg);
-  command += " </dev/null >/dev/null 2>" + quoted(errPath.string());
+  command += std::string(" <") + kNoDevice + " >" + kNoDevice + " 2>" + quoted(errPath.string());
   const int raw = std::system(command.c_str());
   HeadlessRun run;
   run.dir = dir;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.status = exitStatus(raw);
   run.stderrText = fs::exists(errPath) ? readFile(errPath) : "";
   return run;
 }
