@@ -28,6 +28,8 @@ prefix=$out/prefix
 export LAPO_WINDOWS_PREFIX=$prefix
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 toolchain=$root/cmake/mingw-w64.cmake
+# Wine keeps its Windows in build-windows/wine/ and says nothing of its own.
+export WINEPREFIX=$out/wine WINEDEBUG=-all
 
 # Debian's source packages, from the archive this machine installs from, through a private apt
 # state so that the machine's own lists stay as they are.
@@ -84,12 +86,52 @@ build_libraries() {
 
 fetch_sources
 build_libraries
+# Wine makes its Windows folder at the first start, and says so: once, here.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+  /usr/lib/wine/wineserver -w
+fi
+started=$(date +%s)
 
-# The tables (the font, CP932) and the icon are made by the native build's tools.
+# The tables (the font, CP932) and the icon are made by the native build's tools; its program
+# is the one the Windows program is compared with.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPO_WERROR=ON >/dev/null
-cmake --build build --target lapo_tables lapo_icon_gen -j"$jobs"
+cmake --build build --target lapo lapo_tables lapo_icon_gen -j"$jobs"
 
 cmake -S . -B "$out/game" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DLAPO_WERROR=ON -DLAPO_GENERATED_DIR="$root/build/generated" >/dev/null
 cmake --build "$out/game" -j"$jobs"
 cmake --build "$out/game" --target lapo_tests -j"$jobs"
+
+# The zip and the installer, from one staging folder; their files carry the time of the last
+# commit, so that two builds of one tree give the same bytes.
+version=$(sed -n 's/^project(lapo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+stage=$out/stage/lapo-$version
+rm -rf "$out/stage"
+mkdir -p "$stage/licences" dist
+cp "$out/game/lapo.exe" "$stage/"
+sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+licence() { sed 's/\r$//; s/$/\r/' "$1" >"$stage/licences/$2.txt"; }
+licence LICENSE LAPO
+licence "$out/src/libsdl2/LICENSE.txt" SDL2
+licence "$out/src/libpng1.6/LICENSE" libpng
+licence "$out/src/zlib/LICENSE" zlib
+licence /usr/share/doc/gcc-mingw-w64-base/copyright GCC-runtime
+licence /usr/share/doc/mingw-w64-common/copyright mingw-w64
+licence /usr/share/doc/xfonts-shinonome/copyright Shinonome-fonts
+find "$out/stage" -exec touch -h -d "@$stamp" {} +
+zip_file=$root/dist/lapo-$version-windows-x64.zip
+rm -f "$zip_file"
+(cd "$out/stage" && find "lapo-$version" | LC_ALL=C sort | zip -q -X -D "$zip_file" -@)
+
+cp "$out/game/resources/lapo.ico" "$stage/lapo.ico"
+size_kb=$(du -sk --exclude=lapo.ico "$stage" | cut -f1)
+setup_file=$root/dist/lapo-$version-setup-x64.exe
+SOURCE_DATE_EPOCH=$stamp makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \
+  -DOUTFILE="$setup_file" -DSIZE_KB="$size_kb" packaging/windows/lapo.nsi
+rm "$stage/lapo.ico"
+echo "built in $(($(date +%s) - started)) s:"
+ls -l "$out/game/lapo.exe" "$zip_file" "$setup_file" | awk '{ print "  " $5 " bytes  " $9 }'
+
+[ "$test_after" -eq 1 ] || exit 0
