@@ -1,22 +1,31 @@
 # Shared steps of the tests of the Windows program under Wine: the 64-bit loader (Debian puts no
-# wine64 on the PATH), a Wine folder of the caller's (WINEPREFIX) or a scratch one, and a
-# scratch directory removed at the end.
+# wine64 on the PATH), a Wine folder of the caller's (WINEPREFIX) or a scratch one, a scratch
+# directory removed at the end (the end-to-end tests' own, when e2e_lib.sh came first), and
+# where Wine keeps %APPDATA%.
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || {
   echo "no Wine at $wine (the package wine64)" >&2
   exit 1
 }
 export WINEDEBUG=-all
-work=$(mktemp -d "${TMPDIR:-/tmp}/lapo-wine.XXXXXX")
+if [ -n "${e2e_work:-}" ]; then
+  work=$e2e_work
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/lapo-wine.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+  }
+fi
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX=$work/wine
 fi
-trap 'rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
+# The Unix path of %APPDATA% in the Wine folder.
+appdata_folder() {
+  local appdata
+  appdata=$("$wine" cmd /c echo %APPDATA% </dev/null | tr -d '\r')
+  appdata=$WINEPREFIX/drive_c/${appdata#C:\\}
+  printf '%s' "${appdata//\\//}"
 }
-
-# The Windows path of a Unix one, on Wine's drive Z: (the root).
-windows_path() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
