@@ -135,3 +135,15 @@ echo "built in $(($(date +%s) - started)) s:"
 ls -l "$out/game/lapo.exe" "$zip_file" "$setup_file" | awk '{ print "  " $5 " bytes  " $9 }'
 
 [ "$test_after" -eq 1 ] || exit 0
+# The tests, all under Wine.
+tests=$root/tests/windows
+(cd "$out/game" && ctest -j"$jobs" --output-on-failure --timeout 300 >"$out/ctest.log") || {
+  tail -n 40 "$out/ctest.log" >&2
+  exit 1
+}
+tail -n 3 "$out/ctest.log" | head -n 1
+bash "$tests/golden_test.sh" "$out/game/lapo.exe" build/lapo tests/data/golden
+bash "$tests/records_test.sh" "$out/game/lapo.exe" build/lapo
+bash "$tests/window_test.sh" "$out/game/lapo.exe"
+bash "$tests/installer_test.sh" "$setup_file" build/lapo tests/data/golden
+echo "the Windows program's tests passed in $(($(date +%s) - started)) s"
