@@ -39,15 +39,16 @@ void writePng(const std::filesystem::path& path,
 #ifdef _WIN32
   // libpng opens files by narrow names only, and Windows' paths are wide.
   std::FILE* file = _wfopen(path.c_str(), L"wb");
-  bool written = file != nullptr && png_image_write_to_stdio(&image, file, 0, bytes.data(), 0,
-                                                             nullptr) != 0;
+  bool written =
+      file != nullptr && png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
   if (file != nullptr && std::fclose(file) != 0) written = false;
 #else
   const bool written =
       png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
 #endif
   if (!written) {
-    const std::string reason = image.message[0] != '\0' ? image.message : "the file cannot be written";
+    const std::string reason =
+        image.message[0] != '\0' ? image.message : "the file cannot be written";
     png_image_free(&image);
     throw std::runtime_error("cannot write PNG " + path.string() + ": " + reason);
   }

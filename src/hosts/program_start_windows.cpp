@@ -25,8 +25,10 @@ void useParentConsole() {
   const bool out = hasHandle(STD_OUTPUT_HANDLE);
   const bool err = hasHandle(STD_ERROR_HANDLE);
   if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-    if (!out && std::freopen("CONOUT$", "w", stdout) != nullptr) setvbuf(stdout, nullptr, _IONBF, 0);
-    if (!err && std::freopen("CONOUT$", "w", stderr) != nullptr) setvbuf(stderr, nullptr, _IONBF, 0);
+    if (!out && std::freopen("CONOUT$", "w", stdout) != nullptr)
+      setvbuf(stdout, nullptr, _IONBF, 0);
+    if (!err && std::freopen("CONOUT$", "w", stderr) != nullptr)
+      setvbuf(stderr, nullptr, _IONBF, 0);
   }
   SetConsoleOutputCP(CP_UTF8);
   // The game writes "\n" as its line ends, as on every other system.

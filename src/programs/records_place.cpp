@@ -38,7 +38,8 @@ std::optional<std::filesystem::path> recordsPath(const Options& options, std::st
 #ifdef _WIN32
   const auto dir = appDataFolder();
   if (!dir) {
-    error = "cannot find the data folder for --user-records: Windows names no application data folder";
+    error =
+        "cannot find the data folder for --user-records: Windows names no application data folder";
     return std::nullopt;
   }
 #else

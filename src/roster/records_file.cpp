@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "machine/exits.h"
+#include "machine/utf8_path.h"
 
 namespace lapo {
 
@@ -179,7 +180,7 @@ void RecordsFile::putBack(off_t offset, const Before& before) {
 }
 
 void RecordsFile::fail(std::string_view what, int error) const {
-  throw FatalError(path_.string() + ": " + std::string(what) + ": " + std::strerror(error));
+  throw FatalError(utf8Text(path_) + ": " + std::string(what) + ": " + std::strerror(error));
 }
 
 void RecordsFile::failWriting(std::string_view what, int error) const {
