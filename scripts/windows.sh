@@ -119,7 +119,7 @@ licence "$out/src/libpng1.6/LICENSE" libpng
 licence "$out/src/zlib/LICENSE" zlib
 licence /usr/share/doc/gcc-mingw-w64-base/copyright GCC-runtime
 licence /usr/share/doc/mingw-w64-common/copyright mingw-w64
-licence /usr/share/doc/xfonts-shinonome/copyright Shinonome-fonts
+licence packaging/font-notice.txt fonts
 find "$out/stage" -exec touch -h -d "@$stamp" {} +
 zip_file=$root/dist/lapo-$version-windows-x64.zip
 rm -f "$zip_file"
