@@ -37,15 +37,18 @@ fetch_sources() {
   local state=$sources/apt
   [ -f "$sources/fetched" ] && return 0
   mkdir -p "$state/parts" "$state/lists/partial"
-  awk '/^URIs:/ && !seen[$2]++ { print $2 }' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
-    head -1 | sed 's|.*|deb-src & bookworm main|' >"$state/parts/deb-src.list"
-  [ -s "$state/parts/deb-src.list" ] ||
-    echo "deb-src http://deb.debian.org/debian bookworm main" >"$state/parts/deb-src.list"
+  local suite archive
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  archive=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null ||
+    true)
+  [ -n "$archive" ] ||
+    archive=$(awk '$1 == "deb" && $2 !~ /^\[/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+  echo "deb-src ${archive:-http://deb.debian.org/debian} $suite main" >"$state/parts/deb-src.list"
   local apt=(apt-get -qq -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$state/parts"
     -o "Dir::State::Lists=$state/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
     -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
   "${apt[@]}" update
-  (cd "$sources" && "${apt[@]}" source --download-only libsdl2=2.26.5+dfsg-1 libpng1.6 zlib)
+  (cd "$sources" && "${apt[@]}" source --download-only libsdl2 libpng1.6 zlib)
   touch "$sources/fetched"
 }
 
