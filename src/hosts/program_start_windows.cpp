@@ -19,16 +19,19 @@ bool hasHandle(DWORD which) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
-// Output already sent to a file or a pipe stays there; otherwise it goes to the console of the
-// program that started the game, when there is one.
+// The game joins the console of the program that started it, when there is one, so that Ctrl+C
+// there reaches it; output already sent to a file or a pipe stays there, and the rest goes to
+// that console.
 void useParentConsole() {
   const bool out = hasHandle(STD_OUTPUT_HANDLE);
   const bool err = hasHandle(STD_ERROR_HANDLE);
-  if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-    if (!out && std::freopen("CONOUT$", "w", stdout) != nullptr)
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (!out && std::freopen("CONOUT$", "w", stdout) != nullptr) {
       setvbuf(stdout, nullptr, _IONBF, 0);
-    if (!err && std::freopen("CONOUT$", "w", stderr) != nullptr)
+    }
+    if (!err && std::freopen("CONOUT$", "w", stderr) != nullptr) {
       setvbuf(stderr, nullptr, _IONBF, 0);
+    }
   }
   SetConsoleOutputCP(CP_UTF8);
   // The game writes "\n" as its line ends, as on every other system.
