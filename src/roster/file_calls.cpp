@@ -21,8 +21,4 @@ FileCalls systemFileCalls() {
   return calls;
 }
 
-std::string callPath(const std::filesystem::path& path) {
-  return path.native();
-}
-
 }  // namespace lapo

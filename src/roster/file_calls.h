@@ -7,9 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
-#include <string>
 
 namespace lapo {
 
@@ -34,8 +32,5 @@ struct FileCalls {
 
 // The real calls of the operating system.
 FileCalls systemFileCalls();
-
-// A path as the calls take it.
-std::string callPath(const std::filesystem::path& path);
 
 }  // namespace lapo

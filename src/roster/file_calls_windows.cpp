@@ -63,9 +63,4 @@ FileCalls systemFileCalls() {
   return calls;
 }
 
-std::string callPath(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
-
 }  // namespace lapo

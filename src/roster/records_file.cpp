@@ -91,7 +91,7 @@ void RecordsFile::open() {
   if (isOpen()) throw std::logic_error(path_.string() + ": the records file is open already");
   int fd = -1;
   do {
-    fd = calls_.open(callPath(path_).c_str(), kOpenFlags, kNewFileMode);
+    fd = calls_.open(utf8Text(path_).c_str(), kOpenFlags, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) fail("cannot open the records file", errno);
   fd_ = fd;
