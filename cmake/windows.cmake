@@ -162,5 +162,5 @@ include(GoogleTest)
 enable_testing()
 # Left out by name: two programs started in one folder through POSIX's env -C, and the XDG data
 # folder of --user-records (Windows keeps them in %APPDATA%\LAPO, which the tests under Wine check).
-gtest_discover_tests(lapo_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
+gtest_discover_tests(lapo_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120
                      TEST_FILTER "-TwoPrograms.*:RecordsDir.UserRecordsAreInThePlayersDataFolder")

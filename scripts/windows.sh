@@ -138,12 +138,28 @@ echo "built in $(($(date +%s) - started)) s:"
 ls -l "$out/game/lapo.exe" "$zip_file" "$setup_file" | awk '{ print "  " $5 " bytes  " $9 }'
 
 [ "$test_after" -eq 1 ] || exit 0
-# The tests, all under Wine.
+# The tests, all under Wine, on an Xvfb display of their own: without a display, the first
+# programs of a Wine session wait for its desktop as long as the session lasts. Now and then a
+# program started under a loaded Wine never gets going (Wine's fault, not the game's): a test
+# that times out runs once more.
 tests=$root/tests/windows
-(cd "$out/game" && ctest -j"$jobs" --output-on-failure --timeout 300 >"$out/ctest.log") || {
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.2; done
+[ -s "$out/display" ] || { echo "Xvfb did not start: $(cat "$out/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$out/display")"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+suite=0
+(cd "$out/game" && ctest -j"$jobs" --output-on-failure \
+  --repeat after-timeout:2 >"$out/ctest.log") || suite=$?
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+if [ "$suite" -ne 0 ]; then
   tail -n 40 "$out/ctest.log" >&2
   exit 1
-}
+fi
 tail -n 3 "$out/ctest.log" | head -n 1
 bash "$tests/golden_test.sh" "$out/game/lapo.exe" build/lapo tests/data/golden
 bash "$tests/records_test.sh" "$out/game/lapo.exe" build/lapo
