@@ -137,7 +137,7 @@ file(CREATE_LINK "${LAPO_JSON_HEADERS}/nlohmann" "${LAPO_JSON_INCLUDE}/nlohmann"
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
 set(LAPO_WINDOWS_LEFT_OUT
     # POSIX's file-size limit, /dev/full, runuser and chmod: what they make fail has no Windows
-    # twin; the records file's faults are tested under Wine by tests/windows/records_faults_test.sh
+    # twin; the records file's faults are tested under Wine by tests/windows/records_test.sh
     tests/hardening/file_size_limit_test.cpp tests/roster/records_file_failure_test.cpp
     # the C library's iconv, which the CP932 tables are checked against (Windows has none; the
     # tables are made from it on the build machine)
@@ -156,7 +156,7 @@ target_compile_options(lapo_tests PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/
 target_include_directories(lapo_tests SYSTEM PRIVATE "${LAPO_JSON_INCLUDE}")
 target_compile_definitions(lapo_tests PRIVATE LAPO_BINARY="Z:$<TARGET_FILE:lapo>"
                            LAPO_TEST_DATA="Z:${PROJECT_SOURCE_DIR}/tests/data")
-target_link_libraries(lapo_tests PRIVATE lapo_app gtest gtest_main)
+target_link_libraries(lapo_tests PRIVATE lapo_window gtest gtest_main)
 add_dependencies(lapo_tests lapo)
 include(GoogleTest)
 enable_testing()
