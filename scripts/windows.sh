@@ -143,7 +143,7 @@ ls -l "$out/game/lapo.exe" "$zip_file" "$setup_file" | awk '{ print "  " $5 " by
 # program started under a loaded Wine never gets going (Wine's fault, not the game's): a test
 # that times out runs once more.
 tests=$root/tests/windows
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.2; done
