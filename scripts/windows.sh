@@ -98,7 +98,7 @@ started=$(date +%s)
 
 # The tables (the font, CP932) and the icon are made by the native build's tools; its program
 # is the one the Windows program is compared with.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPO_WERROR=ON >/dev/null
+cmake --preset default >/dev/null
 cmake --build build --target lapo lapo_tables lapo_icon_gen -j"$jobs"
 
 cmake -S . -B "$out/game" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
