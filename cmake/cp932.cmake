@@ -12,5 +12,21 @@ add_custom_command(
   COMMENT "Generating the CP932 tables"
   VERBATIM)
 
-# Both generated tables at once, for the browser build that compiles them with another compiler.
-add_custom_target(lapo_tables DEPENDS "${LAPO_FONT_SOURCE}" "${LAPO_CP932_SOURCE}")
+# What the page's script shares with the hosts (key names, event kinds, the key repeat, the
+# beep, the screen's size), written out of the hosts' own headers for the browser build.
+add_executable(lapo_page_facts tools/page_facts/page_facts.cpp)
+target_compile_options(lapo_page_facts PRIVATE ${LAPO_WARNINGS})
+target_include_directories(lapo_page_facts PRIVATE src)
+set(LAPO_PAGE_FACTS "${CMAKE_BINARY_DIR}/generated/page_facts.js")
+add_custom_command(
+  OUTPUT "${LAPO_PAGE_FACTS}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND lapo_page_facts "${LAPO_PAGE_FACTS}"
+  DEPENDS lapo_page_facts
+  COMMENT "Writing the page's shared facts"
+  VERBATIM)
+
+# What the browser build takes of the native one: both tables, which it compiles with another
+# compiler, and the page's facts.
+add_custom_target(lapo_tables DEPENDS "${LAPO_FONT_SOURCE}" "${LAPO_CP932_SOURCE}"
+                                      "${LAPO_PAGE_FACTS}")

@@ -3,9 +3,10 @@
 # (tools/check_layers) reads this same table, so an #include that runs up a layer fails the tests.
 #
 #   machine  the old machine as data, its one facade and the Host interface
-#   hosts    the hosts that need no window toolkit: null, script and dumps, recording, pacer
-#   sdl      the window host: the only files that include SDL
-#   web      the browser host, beside sdl (built only by the browser build, as sdl only by the
+#   hosts    the hosts that need no toolkit (null, script and dumps, recording) and the core of
+#            the hosts a player looks at: typed input, key table, pacing, presenting, overlays
+#   sdl      the window host on that core: the only files that include SDL
+#   web      the browser host on that core, beside sdl (built only by the browser build, as sdl only by the
 #            native one): the only files that include emscripten's headers
 #   game     what every screen shares
 #   images   the pictures and the image bank

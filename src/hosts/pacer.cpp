@@ -9,21 +9,22 @@ namespace {
 constexpr auto kLongestLag = std::chrono::milliseconds(250);
 }  // namespace
 
-void Pacer::keepPace(std::int64_t modelNanos) {
-  const auto now = Clock::now();
-  if (!started_) {
-    started_ = true;
-    realStart_ = now;
-    modelStart_ = modelNanos;
-    return;
+std::optional<Pacer::Clock::time_point> Pacer::deadline(Clock::time_point now,
+                                                        std::int64_t modelNanos) {
+  if (started_) {
+    const auto due = realStart_ + std::chrono::nanoseconds(modelNanos - modelStart_);
+    if (now - due <= kLongestLag) return due;
   }
-  const auto deadline = realStart_ + std::chrono::nanoseconds(modelNanos - modelStart_);
-  if (now - deadline > kLongestLag) {
-    realStart_ = now;
-    modelStart_ = modelNanos;
-    return;
+  started_ = true;
+  realStart_ = now;
+  modelStart_ = modelNanos;
+  return std::nullopt;
+}
+
+void keepPace(Pacer& pacer, std::int64_t modelNanos) {
+  if (const auto due = pacer.deadline(Pacer::Clock::now(), modelNanos)) {
+    std::this_thread::sleep_until(*due);
   }
-  std::this_thread::sleep_until(deadline);
 }
 
 }  // namespace lapo

@@ -11,7 +11,7 @@ ScriptHost::ScriptHost(Script script, std::filesystem::path dumpDir, bool realti
     : script_(std::move(script)), dumpDir_(std::move(dumpDir)), realtime_(realtime) {}
 
 void ScriptHost::displayFrame(const Machine& machine) {
-  if (realtime_) pacer_.keepPace(machine.clock.nanos());
+  if (realtime_) keepPace(pacer_, machine.clock.nanos());
 }
 
 std::optional<std::string> ScriptHost::nextKey(InputMode mode, const Machine& machine) {

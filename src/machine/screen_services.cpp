@@ -17,12 +17,14 @@ std::int64_t boxPixels(int x1, int y1, int x2, int y2) {
 
 constexpr int kTabWidth = 8;  // Tab moves the echo on to the next tab stop of eight columns
 
-// The line takes every character but the control keys; Tab is one of its characters, as the
-// name rules skip leading tabs and keep inner ones.
+// The line takes every character but the control codes (below 0x20, and Delete's 0x7F), whatever
+// the host they come from; Tab is one of its characters, as the name rules skip leading tabs and
+// keep inner ones.
 bool isLineCharacter(const std::string& key) {
   if (key.empty()) return false;
   if (key == std::string(1, kTabKey)) return true;
-  return key.size() > 1 || static_cast<unsigned char>(key[0]) >= 0x20;
+  const auto code = static_cast<unsigned char>(key[0]);
+  return key.size() > 1 || (code >= 0x20 && code != static_cast<unsigned char>(kDeleteKey));
 }
 
 // The cursor as one count of cells from the top left; column 81 is the first cell of the next row.

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "programs/options.h"
-#include "sdl/sdl_layout.h"
+#include "hosts/picture_layout.h"
 
 namespace lapo {
 

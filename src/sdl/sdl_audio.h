@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "hosts/host_facts.h"
 #include "sdl/sdl_handles.h"
 
 namespace lapo {
 
 struct ToneShape {
   int sampleRate = 48000;
-  int pitch = 2000;  // Hz
-  int millis = 100;  // length of the tone
+  int pitch = kBeepPitch;    // Hz
+  int millis = kBeepMillis;  // length of the tone
   std::int16_t amplitude = 6000;
 };
 

@@ -135,14 +135,14 @@ void SdlGamepads::steerChanged(std::uint64_t nowMillis, KeyBuffer& keys, bool li
   steer_ = now;
   if (now == 0 || !live || chooser_.shown()) return;
   push(keys, now < 0 ? kSteerLeft : kSteerRight);
-  nextRepeat_ = nowMillis + kPadRepeatDelayMillis;
+  nextRepeat_ = nowMillis + kKeyRepeatDelayMillis;
 }
 
 void SdlGamepads::repeatHeld(std::uint64_t nowMillis, KeyBuffer& keys) {
   if (steer_ == 0 || chooser_.shown() || nowMillis < nextRepeat_) return;
   push(keys, steer_ < 0 ? kSteerLeft : kSteerRight);
   // One key a repeat even after a long frame: a late repeat does not bring a burst.
-  nextRepeat_ = nowMillis + kPadRepeatMillis;
+  nextRepeat_ = nowMillis + kKeyRepeatMillis;
 }
 
 }  // namespace lapo

@@ -11,14 +11,11 @@
 #include <memory>
 #include <optional>
 
+#include "hosts/digit_chooser.h"
+#include "hosts/host_facts.h"
 #include "machine/keyboard.h"
-#include "sdl/sdl_chooser.h"
 
 namespace lapo {
-
-// A held direction repeats after this long, then this often, as a desktop's keyboard does.
-inline constexpr std::uint64_t kPadRepeatDelayMillis = 500;
-inline constexpr std::uint64_t kPadRepeatMillis = 33;
 
 class SdlGamepads {
  public:
@@ -29,7 +26,7 @@ class SdlGamepads {
   // A held steering direction gives its key again when its repeat is due.
   void repeatHeld(std::uint64_t nowMillis, KeyBuffer& keys);
   // After a pause, a direction still held waits a whole repeat delay again.
-  void restartRepeat(std::uint64_t nowMillis) { nextRepeat_ = nowMillis + kPadRepeatDelayMillis; }
+  void restartRepeat(std::uint64_t nowMillis) { nextRepeat_ = nowMillis + kKeyRepeatDelayMillis; }
 
   const DigitChooser& chooser() const { return chooser_; }
   std::size_t connected() const { return open_.size(); }

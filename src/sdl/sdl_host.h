@@ -1,7 +1,6 @@
-// The window host: shows the composed screen in a window, takes the keyboard and the gamepads
-// into the key buffer, beeps, and sleeps so that modelled time keeps step with real time. It
-// holds the game's frame while the game is paused (the Pause key, a lost focus, the help),
-// with its notices drawn over the picture.
+// The window host: the host core (hosts/toolkit_host.h) on SDL. It shows the composed screen in
+// a window, feeds the keyboard and the gamepads into the typed input, beeps, and sleeps on the
+// system's clock.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,9 @@
 #include <span>
 #include <string>
 
-#include "machine/compose.h"
+#include "hosts/picture_layout.h"
+#include "hosts/toolkit_host.h"
 #include "machine/host.h"
-#include "sdl/sdl_layout.h"
 
 namespace lapo {
 
@@ -21,7 +20,7 @@ struct DisplayError : FatalError {
   using FatalError::FatalError;
 };
 
-class SdlHost : public Host {
+class SdlHost : public ToolkitHost {
  public:
   // Throws DisplayError when no window can be opened.
   explicit SdlHost(const WindowSettings& settings);
@@ -29,30 +28,26 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  void displayFrame(const Machine& machine) override;
-  std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override;
   void beep() override;
-  void discardTypedKeys() override;
-  // Shows the screen until a key, the window's close or a quit signal.
-  void holdMessage(const Machine& machine) override;
 
   // Why the game runs silent, or nothing when it has sound.
   std::optional<std::string> silence() const;
   // Why the window has a smaller scale than was asked for, or nothing.
   std::optional<std::string> scaleNote() const;
 
-  // What presenting has cost so far, for measurements.
-  struct PresentTotals {
-    std::int64_t presents = 0;
-    std::int64_t nanos = 0;
-  };
-  PresentTotals presentTotals() const;
-  // The picture last presented, overlays included.
-  std::span<const std::uint32_t, kComposedPixels> shownPicture() const;
   // The window as it is now, to be remembered for the next run.
   WindowSettings windowNow() const;
 
  private:
+  void pump() override;
+  void waitForEvents(int millis) override;
+  void sleepUntil(std::optional<Clock::time_point> deadline) override;
+  void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
+            bool whole) override;
+  void modeChanged(InputMode mode, const TextLayer& text) override;
+  void resumed() override;
+  std::optional<int> chooserDigit() const override;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,12 +1,11 @@
-// Turning the window's events into keys for the game.
+// Turning the window's events into the typed input.
 #include "sdl/sdl_input.h"
 
-#include "machine/charset.h"
 #include "sdl/sdl_keys.h"
 
 namespace lapo {
 
-SdlInput::SdlInput(SdlVideo& video) : video_(video) {
+SdlInput::SdlInput(SdlVideo& video, TypedInput& input) : video_(video), input_(input) {
   // SDL starts with text input on; the menus and the race read plain key presses.
   SDL_StopTextInput();
 }
@@ -14,11 +13,11 @@ SdlInput::SdlInput(SdlVideo& video) : video_(video) {
 void SdlInput::pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
-    const bool wasPaused = paused();
+    const bool wasPaused = input_.paused();
     handle(event);
-    if (!wasPaused && paused()) return;
+    if (!wasPaused && input_.paused()) return;
   }
-  if (live()) pads_.repeatHeld(SDL_GetTicks64(), keys_);
+  if (input_.live()) pads_.repeatHeld(SDL_GetTicks64(), input_.keys());
 }
 
 void SdlInput::resume() {
@@ -33,7 +32,7 @@ void SdlInput::wait(int millis) {
 void SdlInput::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      quitAsked_ = true;
+      input_.onQuit();
       break;
     case SDL_WINDOWEVENT:
       handleWindow(event.window);
@@ -47,25 +46,20 @@ void SdlInput::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      redraw_ = true;
+      input_.onStale();
       break;
-    case SDL_KEYDOWN:
-      handleKey(event.key);
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& sym = event.key.keysym;
+      KeyPress key = keyPress(sym.sym, sym.scancode, sym.mod);
+      key.repeat = event.key.repeat != 0;
+      if (input_.onKey(key) == TypedInput::HostAction::kFullscreen) video_.toggleFullscreen();
       break;
+    }
     case SDL_TEXTINPUT:
-      // The text of the key that closed the help is the help's, not the line's.
-      if (std::exchange(helpClosedByKey_, false)) break;
-      if (mode_ == InputMode::kLine && !paused()) {
-        keys_.pushCharacters(toShiftJisDropping(event.text.text));
-        if (!composition_.empty()) redraw_ = true;
-        composition_.clear();
-      }
+      input_.onText(event.text.text);
       break;
     case SDL_TEXTEDITING:
-      if (mode_ == InputMode::kLine) {
-        composition_ = event.edit.text;
-        redraw_ = true;
-      }
+      input_.onComposition(event.edit.text);
       break;
     default:
       break;
@@ -73,72 +67,33 @@ void SdlInput::handle(const SDL_Event& event) {
 }
 
 void SdlInput::handleWindow(const SDL_WindowEvent& window) {
-  if (window.event == SDL_WINDOWEVENT_CLOSE) quitAsked_ = true;
+  if (window.event == SDL_WINDOWEVENT_CLOSE) input_.onQuit();
   // A player who turns to another window finds the game where it was on coming back.
-  if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
-  if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
-  redraw_ = true;  // exposed, resized, restored, paused: draw the picture again
+  if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.onAway(true);
+  if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.onAway(false);
+  input_.onStale();  // exposed, resized, restored, paused: draw the picture again
 }
 
 void SdlInput::handlePad(const SDL_Event& event) {
   const DigitChooser before = pads_.chooser();
-  if (helpShown_ && event.type == SDL_CONTROLLERBUTTONDOWN) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN && input_.closeHelpByButton()) {
     // Any button closes the help, and does nothing else.
-    helpShown_ = false;
-    redraw_ = true;
-    pads_.handle(event, SDL_GetTicks64(), keys_, false);
+    pads_.handle(event, SDL_GetTicks64(), input_.keys(), false);
     return;
   }
-  pads_.handle(event, SDL_GetTicks64(), keys_, live());
+  pads_.handle(event, SDL_GetTicks64(), input_.keys(), input_.live());
   const DigitChooser& after = pads_.chooser();
-  if (after.shown() != before.shown() || after.digit() != before.digit()) redraw_ = true;
+  if (after.shown() != before.shown() || after.digit() != before.digit()) input_.onStale();
 }
 
-// The host's own keys: full screen, the ghost's toggle, the help, the pause. True when the key is
-// taken by them, or by a paused game, which takes no keys.
-bool SdlInput::hostKey(const SDL_KeyboardEvent& key) {
-  helpClosedByKey_ = false;  // a key with no text of its own closed it
-  const SDL_Keysym& sym = key.keysym;
-  const bool pressed = key.repeat == 0;
-  if (isFullscreenToggle(sym.sym, sym.mod)) {
-    if (pressed) video_.toggleFullscreen();
-  } else if (isOverlayToggle(sym.sym, sym.mod) && !helpShown_) {
-    if (pressed) overlaysShown_ = !overlaysShown_;
-  } else if (helpShown_) {
-    if (pressed) helpShown_ = false;  // any key closes the help
-    helpClosedByKey_ = !helpShown_;
-  } else if (isHelpKey(sym.sym, sym.mod)) {
-    helpShown_ = true;
-  } else if (isPauseKey(sym.sym)) {
-    if (pressed) pausedByKey_ = !pausedByKey_;
-  } else {
-    return paused();
-  }
-  redraw_ = true;
-  return true;
-}
-
-// A held key repeats as further key presses, and each one is a key for the game.
-void SdlInput::handleKey(const SDL_KeyboardEvent& key) {
-  if (hostKey(key)) return;
-  const SDL_Keysym& sym = key.keysym;
-  const auto typed = mode_ == InputMode::kPoll ? typedCharacter(sym.sym, sym.scancode, sym.mod)
-                                               : controlCharacter(sym.sym, sym.scancode, sym.mod);
-  if (typed) keys_.push(std::string(1, *typed));
-}
-
-void SdlInput::switchMode(InputMode wanted, const TextLayer& text) {
-  if (wanted == mode_) return;
-  mode_ = wanted;
-  if (pads_.chooser().shown()) redraw_ = true;  // the chooser is only for the menus
-  if (mode_ == InputMode::kLine) {
+void SdlInput::modeChanged(InputMode mode, const TextLayer& text) {
+  if (pads_.chooser().shown()) input_.onStale();  // the chooser is only for the menus
+  if (mode == InputMode::kLine) {
     textInput_.emplace();
     placeInputMethod(text);
     return;
   }
   textInput_.reset();
-  if (!composition_.empty()) redraw_ = true;
-  composition_.clear();
 }
 
 // The input method's own window opens at the text cursor, where the line is typed.

@@ -1,7 +1,7 @@
-// Key presses to the characters the game reads.
+// SDL's keys to the key table's names.
 #include "sdl/sdl_keys.h"
 
-#include "machine/keyboard.h"
+#include <span>
 
 namespace lapo {
 
@@ -21,106 +21,97 @@ constexpr ShiftedKey kUsShifted[] = {
 
 struct PadKey {
   SDL_Scancode scancode;
-  char typed;
+  KeyName name;
 };
 
-// The number pad types its own characters whether Num Lock is on or not, so that its digits
-// always count as digits.
+// Without Num Lock the number pad's 4 comes as a left arrow; its scancode still names it.
 constexpr PadKey kNumberPad[] = {
-    {SDL_SCANCODE_KP_0, '0'},        {SDL_SCANCODE_KP_1, '1'},
-    {SDL_SCANCODE_KP_2, '2'},        {SDL_SCANCODE_KP_3, '3'},
-    {SDL_SCANCODE_KP_4, '4'},        {SDL_SCANCODE_KP_5, '5'},
-    {SDL_SCANCODE_KP_6, '6'},        {SDL_SCANCODE_KP_7, '7'},
-    {SDL_SCANCODE_KP_8, '8'},        {SDL_SCANCODE_KP_9, '9'},
-    {SDL_SCANCODE_KP_PERIOD, '.'},   {SDL_SCANCODE_KP_DIVIDE, '/'},
-    {SDL_SCANCODE_KP_MULTIPLY, '*'}, {SDL_SCANCODE_KP_MINUS, '-'},
-    {SDL_SCANCODE_KP_PLUS, '+'},     {SDL_SCANCODE_KP_ENTER, kEnterKey},
+    {SDL_SCANCODE_KP_0, KeyName::kPad0},
+    {SDL_SCANCODE_KP_1, KeyName::kPad1},
+    {SDL_SCANCODE_KP_2, KeyName::kPad2},
+    {SDL_SCANCODE_KP_3, KeyName::kPad3},
+    {SDL_SCANCODE_KP_4, KeyName::kPad4},
+    {SDL_SCANCODE_KP_5, KeyName::kPad5},
+    {SDL_SCANCODE_KP_6, KeyName::kPad6},
+    {SDL_SCANCODE_KP_7, KeyName::kPad7},
+    {SDL_SCANCODE_KP_8, KeyName::kPad8},
+    {SDL_SCANCODE_KP_9, KeyName::kPad9},
+    {SDL_SCANCODE_KP_PERIOD, KeyName::kPadPeriod},
+    {SDL_SCANCODE_KP_DIVIDE, KeyName::kPadDivide},
+    {SDL_SCANCODE_KP_MULTIPLY, KeyName::kPadMultiply},
+    {SDL_SCANCODE_KP_MINUS, KeyName::kPadMinus},
+    {SDL_SCANCODE_KP_PLUS, KeyName::kPadPlus},
+    {SDL_SCANCODE_KP_ENTER, KeyName::kPadEnter},
 };
 
-struct ControlKey {
+struct NamedKey {
   SDL_Keycode key;
-  char code;
+  KeyName name;
 };
 
-constexpr ControlKey kControlKeys[] = {
-    {SDLK_RETURN, kEnterKey},        {SDLK_RETURN2, kEnterKey}, {SDLK_KP_ENTER, kEnterKey},
-    {SDLK_BACKSPACE, kBackspaceKey}, {SDLK_ESCAPE, kEscapeKey}, {SDLK_TAB, kTabKey},
+constexpr NamedKey kNamedKeys[] = {
+    {SDLK_RETURN, KeyName::kEnter},
+    {SDLK_RETURN2, KeyName::kEnter},
+    {SDLK_KP_ENTER, KeyName::kPadEnter},
+    {SDLK_BACKSPACE, KeyName::kBackspace},
+    {SDLK_ESCAPE, KeyName::kEscape},
+    {SDLK_TAB, KeyName::kTab},
+    {SDLK_RIGHT, KeyName::kRight},
+    {SDLK_LEFT, KeyName::kLeft},
+    {SDLK_UP, KeyName::kUp},
+    {SDLK_DOWN, KeyName::kDown},
+    {SDLK_HOME, KeyName::kHome},
+    {SDLK_INSERT, KeyName::kInsert},
+    {SDLK_DELETE, KeyName::kDelete},
+    {SDLK_F1, KeyName::kHelp},
+    {SDLK_F2, KeyName::kOverlays},
+    {SDLK_F11, KeyName::kFullscreen},
+    {SDLK_PAUSE, KeyName::kPause},
 };
 
-// Keys the menus and the race read as their codes; the line input takes only the ones above.
-constexpr ControlKey kCursorKeys[] = {
-    {SDLK_RIGHT, kRightKey},   {SDLK_LEFT, kLeftKey}, {SDLK_UP, kUpKey},
-    {SDLK_DOWN, kDownKey},     {SDLK_HOME, kHomeKey}, {SDLK_INSERT, kInsertKey},
-    {SDLK_DELETE, kDeleteKey},
-};
-
-constexpr Uint16 kChordModifiers = KMOD_CTRL | KMOD_ALT | KMOD_GUI;
-
-bool shiftHeld(Uint16 modifiers) {
-  return (modifiers & KMOD_SHIFT) != 0;
+int modifierBits(Uint16 modifiers) {
+  return ((modifiers & KMOD_SHIFT) != 0 ? kShiftHeld : 0) |
+         ((modifiers & KMOD_CTRL) != 0 ? kCtrlHeld : 0) |
+         ((modifiers & KMOD_ALT) != 0 ? kAltHeld : 0) |
+         ((modifiers & KMOD_GUI) != 0 ? kMetaHeld : 0);
 }
 
-std::optional<char> numberPadCharacter(SDL_Scancode scancode) {
-  for (const PadKey& pad : kNumberPad) {
-    if (pad.scancode == scancode) return pad.typed;
-  }
-  return std::nullopt;
-}
-
+// The key codes of printable keys are their characters on the keyboard's own layout, unshifted.
 char withShift(char plain, Uint16 modifiers) {
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
   if (plain >= 'a' && plain <= 'z') {
-    const bool upper = shiftHeld(modifiers) != ((modifiers & KMOD_CAPS) != 0);
+    const bool upper = shift != ((modifiers & KMOD_CAPS) != 0);
     return upper ? static_cast<char>(plain - 'a' + 'A') : plain;
   }
-  if (!shiftHeld(modifiers)) return plain;
+  if (!shift) return plain;
   for (const ShiftedKey& key : kUsShifted) {
     if (key.plain == plain) return key.shifted;
   }
   return plain;
 }
 
-template <std::size_t N>
-std::optional<char> codeIn(const ControlKey (&table)[N], SDL_Keycode key) {
-  for (const ControlKey& control : table) {
-    if (control.key == key) return control.code;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<char> controlCharacter(SDL_Keycode key, SDL_Scancode /*scancode*/, Uint16 modifiers) {
-  if ((modifiers & kChordModifiers) != 0) return std::nullopt;
-  return codeIn(kControlKeys, key);
-}
-
-std::optional<char> typedCharacter(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers) {
-  if ((modifiers & kChordModifiers) != 0) return std::nullopt;
-  // The number pad first: without Num Lock its 4 comes as a left arrow, and is still a 4.
-  if (const auto pad = numberPadCharacter(scancode)) return pad;
-  if (const auto control = controlCharacter(key, scancode, modifiers)) return control;
-  if (const auto cursor = codeIn(kCursorKeys, key)) return cursor;
-  // The key codes of printable keys are their characters on the keyboard's own layout.
-  if (key >= ' ' && key <= '~') return withShift(static_cast<char>(key), modifiers);
-  return std::nullopt;
-}
-
-bool isHelpKey(SDL_Keycode key, Uint16 modifiers) {
-  return key == SDLK_F1 && (modifiers & kChordModifiers) == 0;
-}
-
-bool isPauseKey(SDL_Keycode key) {
-  return key == SDLK_PAUSE;
-}
-
-bool isFullscreenToggle(SDL_Keycode key, Uint16 modifiers) {
-  if (key == SDLK_F11) return (modifiers & kChordModifiers) == 0;
-  const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
-  return enter && (modifiers & KMOD_ALT) != 0;
-}
-
-bool isOverlayToggle(SDL_Keycode key, Uint16 modifiers) {
-  return key == SDLK_F2 && (modifiers & kChordModifiers) == 0;
+KeyPress keyPress(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers) {
+  KeyPress press;
+  press.modifiers = modifierBits(modifiers);
+  for (const PadKey& pad : kNumberPad) {
+    if (pad.scancode == scancode) {
+      press.name = pad.name;
+      return press;
+    }
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key == key) {
+      press.name = named.name;
+      return press;
+    }
+  }
+  if (key >= ' ' && key <= '~') {
+    press.name = KeyName::kCharacter;
+    press.character = withShift(static_cast<char>(key), modifiers);
+  }
+  return press;
 }
 
 }  // namespace lapo

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "hosts/picture_layout.h"
 #include "machine/compose.h"
 #include "sdl/sdl_handles.h"
-#include "sdl/sdl_layout.h"
 
 namespace lapo {
 

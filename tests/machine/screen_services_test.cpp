@@ -105,6 +105,18 @@ TEST(ScreenServices, InputLineKeepsTabsAndEchoesThemToTheNextTabStop) {
   }
 }
 
+// The codes of keys that type no character (Delete, the arrows, Home, Insert, Escape) never
+// enter the line, from whichever host they come; they leave the screen as it was.
+TEST(ScreenServices, InputLineTakesNoControlCodes) {
+  FakeHost host;
+  host.keys = {"A",    "\x7f", "\x1c", "\x1d", "\x1e", "\x1f",
+               "\x0b", "\x12", "\x1b", "\x01", "B",    "\r"};
+  ScreenServices screen(host);
+  screen.locate(3, 1);
+  EXPECT_EQ(screen.inputLine(""), "AB");
+  EXPECT_EQ(rowText(screen, 3, 1, 4), "AB  ");
+}
+
 // A two-byte character that does not fit at column 80 goes to the next row; Backspace takes back
 // the cell it skipped as well, so what it removes from the line goes from the screen too and the
 // next character lands where the removed one stood.

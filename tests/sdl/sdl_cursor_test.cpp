@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "sdl/sdl_composition.h"
+#include "hosts/typing_overlay.h"
 
 namespace lapo {
 namespace {

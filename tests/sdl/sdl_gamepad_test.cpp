@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl/sdl_chooser.h"
+#include "hosts/digit_chooser.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {
@@ -76,7 +76,7 @@ TEST_F(GamepadTest, EachButtonIsItsKey) {
 TEST_F(GamepadTest, AHeldDirectionRepeatsAsAKeyboardsKeyDoes) {
   down(1000, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   EXPECT_EQ(taken(), "3");
-  const std::uint64_t first = 1000 + kPadRepeatDelayMillis;
+  const std::uint64_t first = 1000 + kKeyRepeatDelayMillis;
   const struct {
     std::uint64_t millis;
     const char* key;
@@ -85,9 +85,9 @@ TEST_F(GamepadTest, AHeldDirectionRepeatsAsAKeyboardsKeyDoes) {
       {first - 1, ""},
       {first, "3"},
       {first + 1, ""},
-      {first + kPadRepeatMillis - 1, ""},
-      {first + kPadRepeatMillis, "3"},
-      {first + 10 * kPadRepeatMillis, "3"},  // a late frame brings one key, not a burst
+      {first + kKeyRepeatMillis - 1, ""},
+      {first + kKeyRepeatMillis, "3"},
+      {first + 10 * kKeyRepeatMillis, "3"},  // a late frame brings one key, not a burst
   };
   for (const auto& tick : ticks) {
     pads.repeatHeld(tick.millis, keys);
@@ -123,7 +123,7 @@ TEST_F(GamepadTest, TheDpadAndTheStickHeldTogetherAreOneDirection) {
   down(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
   EXPECT_EQ(taken(), "1");
   at(0, stickEvent(0));  // the d-pad still holds it
-  pads.repeatHeld(kPadRepeatDelayMillis, keys);
+  pads.repeatHeld(kKeyRepeatDelayMillis, keys);
   EXPECT_EQ(taken(), "1");
   // Left and right at once steer neither way.
   down(600, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -171,9 +171,9 @@ TEST_F(GamepadTest, AStandingGameTakesNoKeysAndAHeldDirectionWaitsAfterIt) {
   EXPECT_EQ(taken(), "");
   EXPECT_FALSE(pads.chooser().shown());
   pads.restartRepeat(10'000);
-  pads.repeatHeld(10'000 + kPadRepeatDelayMillis - 1, keys);
+  pads.repeatHeld(10'000 + kKeyRepeatDelayMillis - 1, keys);
   EXPECT_EQ(taken(), "");
-  pads.repeatHeld(10'000 + kPadRepeatDelayMillis, keys);
+  pads.repeatHeld(10'000 + kKeyRepeatDelayMillis, keys);
   EXPECT_EQ(taken(), "1");
 }
 
@@ -244,7 +244,7 @@ TEST_F(VirtualGamepadTest, PlaysTheMenusAndTheRaceThroughTheHost) {
   SDL_JoystickDetachVirtual(device);
   device = -1;
   for (int i = 0; i < 3; ++i) frame();
-  SDL_Delay(kPadRepeatDelayMillis + 50);
+  SDL_Delay(kKeyRepeatDelayMillis + 50);
   frame();
   EXPECT_EQ(taken(), "");
 }

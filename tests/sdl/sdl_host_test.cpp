@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "machine/charset.h"
-#include "sdl/sdl_composition.h"
+#include "hosts/typing_overlay.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {

@@ -12,9 +12,9 @@
 
 #include "hosts/recording_host.h"
 #include "machine/compose.h"
-#include "sdl/sdl_help_overlay.h"
+#include "hosts/help_overlay.h"
 #include "sdl/sdl_host_fixture.h"
-#include "sdl/sdl_pause_overlay.h"
+#include "hosts/pause_overlay.h"
 
 namespace lapo {
 namespace {

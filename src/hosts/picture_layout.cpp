@@ -1,5 +1,5 @@
 // The picture's place and scale in the window.
-#include "sdl/sdl_layout.h"
+#include "hosts/picture_layout.h"
 
 #include <algorithm>
 

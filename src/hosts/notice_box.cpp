@@ -1,5 +1,5 @@
 // The notices' box, drawn by the compositor.
-#include "sdl/sdl_notice.h"
+#include "hosts/notice_box.h"
 
 #include "machine/text_layer.h"
 

@@ -1,5 +1,5 @@
 // The picture's scale and place in the window.
-#include "sdl/sdl_layout.h"
+#include "hosts/picture_layout.h"
 
 #include <gtest/gtest.h>
 

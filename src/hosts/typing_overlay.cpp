@@ -1,5 +1,5 @@
 // The composition over the picture, drawn by the compositor.
-#include "sdl/sdl_composition.h"
+#include "hosts/typing_overlay.h"
 
 #include "machine/charset.h"
 

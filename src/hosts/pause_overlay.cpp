@@ -1,7 +1,7 @@
 // The pause notice, in the middle of the screen.
-#include "sdl/sdl_pause_overlay.h"
+#include "hosts/pause_overlay.h"
 
-#include "sdl/sdl_notice.h"
+#include "hosts/notice_box.h"
 
 namespace lapo {
 

@@ -1,9 +1,9 @@
 // The help notice: one line a control, the keyboard's key and the gamepad's button side by side.
-#include "sdl/sdl_help_overlay.h"
+#include "hosts/help_overlay.h"
 
 #include <string_view>
 
-#include "sdl/sdl_notice.h"
+#include "hosts/notice_box.h"
 
 namespace lapo {
 

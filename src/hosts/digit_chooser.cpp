@@ -1,11 +1,11 @@
 // The chooser's row: "PAD  0 1 2 3 4 5 6 7 8 9  A sends  B closes", the marked digit on a
 // light box of its own.
-#include "sdl/sdl_chooser.h"
+#include "hosts/digit_chooser.h"
 
 #include <string>
 
+#include "hosts/notice_box.h"
 #include "machine/text_layer.h"
-#include "sdl/sdl_notice.h"
 
 namespace lapo {
 

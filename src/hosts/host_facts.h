@@ -1,0 +1,33 @@
+// What every host of the game agrees on, whatever its toolkit: a held key's repeat and the
+// beep. The page's script gets the same numbers at build time.
+#pragma once
+
+#include <cstdint>
+
+namespace lapo {
+
+// A held key or gamepad direction repeats after this long, then this often, as a desktop's
+// keyboard does by default.
+inline constexpr std::uint64_t kKeyRepeatDelayMillis = 500;
+inline constexpr std::uint64_t kKeyRepeatMillis = 33;
+
+// The old machine's buzzer: a square wave of 2 kHz for 0.1 s.
+inline constexpr int kBeepPitch = 2000;  // Hz
+inline constexpr int kBeepMillis = 100;
+
+}  // namespace lapo
+
+namespace lapo {
+
+// What the page hands over of what happened on it, oldest first.
+enum class PageEventKind : int {
+  kNone = 0,
+  kKey,          // a key press by name (hosts/key_table.h)
+  kText,         // text typed through the input method
+  kComposition,  // what the input method is still working on
+  kHidden,       // the page was put away: the game waits
+  kShown,
+  kOverlays,  // the player's box for the ghost car, on or off
+};
+
+}  // namespace lapo

@@ -1,0 +1,163 @@
+// Presenting, pacing, the pause and the line wait of the hosts a player looks at.
+#include "hosts/toolkit_host.h"
+
+#include "hosts/digit_chooser.h"
+#include "hosts/help_overlay.h"
+#include "hosts/pause_overlay.h"
+#include "hosts/quit_signal.h"
+
+namespace lapo {
+
+namespace {
+
+// While the game waits for a typed line or stands paused, the host looks at the quit flag
+// this often.
+constexpr int kLineWaitMillis = 50;
+
+}  // namespace
+
+void ToolkitHost::checkQuit() const {
+  if (input_.quitAsked() || quitSignalled()) throw QuitRequest{};
+}
+
+void ToolkitHost::switchMode(InputMode mode, const Machine& machine) {
+  if (input_.switchMode(mode)) modeChanged(mode, machine.text);
+}
+
+// The text cursor shows while a line is typed, blinking, except over the input method's
+// composition, which stands where the cursor is.
+std::optional<CellPlace> ToolkitHost::cursorWanted(const Machine& machine) const {
+  if (input_.mode() != InputMode::kLine || !input_.composition().empty()) return std::nullopt;
+  const auto since =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastKey_).count();
+  if (!cursorShown(since)) return std::nullopt;
+  return cursorCell(machine.text);
+}
+
+// Only what changed since the last present is composed and shown. What is drawn over the
+// picture (a ghost, the composition, the cursor, the notices) is not the machine's: the picture
+// is composed whole, and shown whole, while there is any and once after it.
+void ToolkitHost::presentIfChanged(const Machine& machine) {
+  const std::optional<CellPlace> cursor = cursorWanted(machine);
+  const bool redraw = input_.takeRedraw();
+  if (!redraw && machine.changes == shownChanges_ && cursor == shownCursor_) return;
+  const auto started = Clock::now();
+  const std::span<std::uint32_t, kComposedPixels> rgb(frame_.data(), kComposedPixels);
+  if (overlaid_) composedFrom_.composed = false;
+  ComposedRows rows =
+      composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, rgb);
+  overlaid_ = drawOverlays(rgb, machine, cursor);
+  if (overlaid_) rows.set();
+  shownChanges_ = machine.changes;
+  if (rows.none() && !redraw) return;  // changed nothing that shows: text printed again as it was
+  show(rgb, rows, redraw);
+  shownCursor_ = cursor;
+  ++totals_.presents;
+  totals_.nanos +=
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
+}
+
+void ToolkitHost::presentWhole(const Machine& machine) {
+  input_.onStale();
+  presentIfChanged(machine);
+}
+
+// What is drawn over the picture, never in the machine: the program's own (a ghost car, unless
+// F2 hid it), the input method's composition or the text cursor, the gamepad's chooser, and the
+// help or the pause on top.
+bool ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
+                               const Machine& machine, const std::optional<CellPlace>& cursor) {
+  bool drew = false;
+  if (input_.overlaysShown() && machine.drawOverlays) {
+    machine.drawOverlays(rgb);
+    drew = true;
+  }
+  if (!input_.composition().empty()) {
+    drawComposition(rgb, machine.text, input_.composition());
+    drew = true;
+  }
+  if (cursor) {
+    drawTextCursor(rgb, *cursor);
+    drew = true;
+  }
+  if (const auto digit = chooserDigit()) {
+    drawChooserOverlay(rgb, *digit);
+    drew = true;
+  }
+  if (input_.helpShown()) {
+    drawHelpOverlay(rgb);
+    drew = true;
+  } else if (input_.paused()) {
+    drawPauseOverlay(rgb);
+    drew = true;
+  }
+  return drew;
+}
+
+// No display frame is served while the game is paused, so the modelled clock, and with it the
+// race clock, stands still; the frame goes on as it was when the pause ends.
+void ToolkitHost::holdWhilePaused(const Machine& machine) {
+  while (input_.paused()) {
+    presentIfChanged(machine);
+    waitForEvents(kLineWaitMillis);
+    checkQuit();
+    if (!input_.paused()) {
+      resumed();
+      pacer_.restart();
+      pump();  // what came after the pause's end
+      checkQuit();
+    }
+  }
+}
+
+void ToolkitHost::displayFrame(const Machine& machine) {
+  pump();
+  checkQuit();
+  holdWhilePaused(machine);
+  presentIfChanged(machine);
+  sleepUntil(pacer_.deadline(Clock::now(), machine.clock.lastFrameDeadline()));
+}
+
+std::optional<std::string> ToolkitHost::nextKey(InputMode mode, const Machine& machine) {
+  checkQuit();
+  if (mode == InputMode::kPoll) {
+    switchMode(mode, machine);
+    return input_.takeKey();
+  }
+  if (input_.mode() != InputMode::kLine) lastKey_ = Clock::now();
+  switchMode(mode, machine);
+  // The line input waits: the screen is kept up to date and the host sleeps until a key comes.
+  // Modelled time stands still meanwhile, so the pacer starts afresh afterwards.
+  bool waited = false;
+  for (;;) {
+    pump();
+    checkQuit();
+    if (auto key = input_.takeKey()) {
+      if (waited) pacer_.restart();
+      lastKey_ = Clock::now();
+      return key;
+    }
+    presentIfChanged(machine);
+    waitForEvents(kLineWaitMillis);
+    waited = true;
+  }
+}
+
+void ToolkitHost::discardTypedKeys() {
+  pump();
+  input_.keys().clear();
+}
+
+void ToolkitHost::holdMessage(const Machine& machine) {
+  switchMode(InputMode::kPoll, machine);
+  pump();
+  input_.keys().clear();  // keys pressed before the message came do not count as read
+  for (;;) {
+    pump();
+    if (input_.takeKey() || input_.quitAsked() || quitSignalled()) return;
+    presentIfChanged(machine);
+    waitForEvents(kLineWaitMillis);
+  }
+}
+
+}  // namespace lapo

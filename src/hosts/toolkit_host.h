@@ -1,0 +1,84 @@
+// What a host that a player looks at does, whatever its toolkit (the window, the page): it
+// presents only what changed with the host's notices over the picture, paces modelled time
+// against real time, holds the game while it is paused, and waits for a typed line. A toolkit's
+// host only translates its events into the typed input, sleeps, and puts pixels on its surface.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/pacer.h"
+#include "hosts/typed_input.h"
+#include "hosts/typing_overlay.h"
+#include "machine/compose.h"
+#include "machine/host.h"
+
+namespace lapo {
+
+class ToolkitHost : public Host {
+ public:
+  void displayFrame(const Machine& machine) override;
+  std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override;
+  void discardTypedKeys() override;
+  // Shows the screen until a key, the host's close or a quit signal.
+  void holdMessage(const Machine& machine) override;
+
+  // What presenting has cost so far, for measurements.
+  struct PresentTotals {
+    std::int64_t presents = 0;
+    std::int64_t nanos = 0;
+  };
+  PresentTotals presentTotals() const { return totals_; }
+  // The picture last presented, overlays included.
+  std::span<const std::uint32_t, kComposedPixels> shownPicture() const {
+    return std::span<const std::uint32_t, kComposedPixels>(frame_.data(), kComposedPixels);
+  }
+
+ protected:
+  using Clock = Pacer::Clock;
+
+  TypedInput& input() { return input_; }
+  const TypedInput& input() const { return input_; }
+  // Shows the picture now, whole.
+  void presentWhole(const Machine& machine);
+
+  // Handles every event waiting, up to one that pauses the game.
+  virtual void pump() = 0;
+  // Sleeps until an event comes or about `millis` pass, and handles what came.
+  virtual void waitForEvents(int millis) = 0;
+  // Sleeps until `deadline`; with nothing, the host may hand its thread on and come straight back.
+  virtual void sleepUntil(std::optional<Clock::time_point> deadline) = 0;
+  // Shows `rgb` of which only `rows` changed; `whole` when all of it must be drawn again.
+  virtual void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
+                    bool whole) = 0;
+  // The line input starts or ends: the toolkit turns its text input on or off.
+  virtual void modeChanged(InputMode mode, const TextLayer& text) = 0;
+  // The game goes on after a pause.
+  virtual void resumed() {}
+  // The gamepad's chooser, shown while the game polls.
+  virtual std::optional<int> chooserDigit() const { return std::nullopt; }
+
+ private:
+  void switchMode(InputMode mode, const Machine& machine);
+  void presentIfChanged(const Machine& machine);
+  bool drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine,
+                    const std::optional<CellPlace>& cursor);
+  void holdWhilePaused(const Machine& machine);
+  std::optional<CellPlace> cursorWanted(const Machine& machine) const;
+  void checkQuit() const;
+
+  TypedInput input_;
+  Pacer pacer_;
+  std::uint64_t shownChanges_ = 0;
+  Clock::time_point lastKey_;  // the cursor's blink starts again at each key
+  std::optional<CellPlace> shownCursor_;
+  ComposedFrom composedFrom_;
+  bool overlaid_ = false;  // the host drew over the last picture
+  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kComposedPixels);
+  PresentTotals totals_;
+};
+
+}  // namespace lapo

@@ -1,0 +1,80 @@
+// Key presses, text and composition into the key buffer and the host's own state.
+#include "hosts/typed_input.h"
+
+#include "machine/charset.h"
+
+namespace lapo {
+
+// The host's own keys. True when the key is taken by them, or by a paused game, which takes no
+// keys.
+bool TypedInput::hostKey(const KeyPress& key, HostAction& action) {
+  helpClosedByKey_ = false;  // a key with no text of its own closed it
+  const bool pressed = !key.repeat;
+  if (isFullscreenToggle(key)) {
+    if (pressed) action = HostAction::kFullscreen;
+  } else if (isOverlayToggle(key) && !helpShown_) {
+    if (pressed) overlaysShown_ = !overlaysShown_;
+  } else if (helpShown_) {
+    if (pressed) helpShown_ = false;  // any key closes the help
+    helpClosedByKey_ = !helpShown_;
+  } else if (isHelpKey(key)) {
+    helpShown_ = true;
+  } else if (isPauseKey(key)) {
+    if (pressed) pausedByKey_ = !pausedByKey_;
+  } else {
+    return paused();
+  }
+  redraw_ = true;
+  return true;
+}
+
+// A held key repeats as further key presses, and each one is a key for the game.
+TypedInput::HostAction TypedInput::onKey(const KeyPress& key) {
+  HostAction action = HostAction::kNone;
+  if (hostKey(key, action)) return action;
+  const auto typed = mode_ == InputMode::kPoll ? typedCharacter(key) : controlCharacter(key);
+  if (typed) keys_.push(std::string(1, *typed));
+  return action;
+}
+
+void TypedInput::onText(std::string_view utf8) {
+  // The text of the key that closed the help is the help's, not the line's.
+  if (std::exchange(helpClosedByKey_, false)) return;
+  if (mode_ != InputMode::kLine || paused()) return;
+  keys_.pushCharacters(toShiftJisDropping(utf8));
+  if (!composition_.empty()) redraw_ = true;
+  composition_.clear();
+}
+
+void TypedInput::onComposition(std::string_view utf8) {
+  if (mode_ != InputMode::kLine) return;
+  composition_ = utf8;
+  redraw_ = true;
+}
+
+void TypedInput::onAway(bool away) {
+  away_ = away;
+  redraw_ = true;
+}
+
+bool TypedInput::closeHelpByButton() {
+  if (!helpShown_) return false;
+  helpShown_ = false;
+  redraw_ = true;
+  return true;
+}
+
+void TypedInput::showOverlays(bool shown) {
+  if (shown != overlaysShown_) redraw_ = true;
+  overlaysShown_ = shown;
+}
+
+bool TypedInput::switchMode(InputMode wanted) {
+  if (wanted == mode_) return false;
+  mode_ = wanted;
+  if (!composition_.empty()) redraw_ = true;
+  composition_.clear();
+  return true;
+}
+
+}  // namespace lapo
