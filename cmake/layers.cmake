@@ -6,8 +6,8 @@
 #   hosts    the hosts that need no toolkit (null, script and dumps, recording) and the core of
 #            the hosts a player looks at: typed input, key table, pacing, presenting, overlays
 #   sdl      the window host on that core: the only files that include SDL
-#   web      the browser host on that core, beside sdl (built only by the browser build, as sdl only by the
-#            native one): the only files that include emscripten's headers
+#   web      the browser host on that core, beside sdl (built only by the browser build, as sdl
+#            only by the native one): the only files that include emscripten's headers
 #   game     what every screen shares
 #   images   the pictures and the image bank
 #   roster   the records file and the player screens
