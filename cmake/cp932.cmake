@@ -28,5 +28,5 @@ add_custom_command(
 
 # What the browser build takes of the native one: both tables, which it compiles with another
 # compiler, and the page's facts.
-add_custom_target(lapo_tables DEPENDS "${LAPO_FONT_SOURCE}" "${LAPO_CP932_SOURCE}"
+add_custom_target(lapo_tables ALL DEPENDS "${LAPO_FONT_SOURCE}" "${LAPO_CP932_SOURCE}"
                                       "${LAPO_PAGE_FACTS}")

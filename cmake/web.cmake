@@ -4,9 +4,9 @@
 # libraries: lapo.js, the headless runner for Node with Node's own file system, and page/lapo.js
 # with page/index.html, the game on a web page.
 set(LAPO_GENERATED_DIR "" CACHE PATH "The native build's generated/ folder")
-foreach(table font_table cp932_table)
-  if(NOT EXISTS "${LAPO_GENERATED_DIR}/${table}.cpp")
-    message(FATAL_ERROR "${table}.cpp not found in LAPO_GENERATED_DIR: build the native "
+foreach(table font_table.cpp cp932_table.cpp page_facts.js)
+  if(NOT EXISTS "${LAPO_GENERATED_DIR}/${table}")
+    message(FATAL_ERROR "${table} not found in LAPO_GENERATED_DIR: build the native "
                         "target lapo_tables first (scripts/web.sh does)")
   endif()
 endforeach()
@@ -26,10 +26,11 @@ include(cmake/programs.cmake)
 # hand the thread back to the browser at every display frame.
 set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
-# The page's scripts that run inside the module, in this order: the records' store, the one game
-# a browser runs, the page's side of the game.
-set(LAPO_PAGE_SCRIPTS "")
-foreach(script records_store.js one_game.js page.js)
+# The page's scripts that run inside the module, in this order: the facts it shares with the
+# hosts (written by the native build), its key names, the records' store, the one game a browser
+# runs, the page's side of the game.
+set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js")
+foreach(script keys.js records_store.js one_game.js page.js)
   list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
 endforeach()
 list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)

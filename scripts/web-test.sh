@@ -20,4 +20,4 @@ bash tests/web/node_golden_test.sh build/lapo build-web/lapo.js tests/data/golde
 LAPO_NATIVE="$PWD/build/lapo" LAPO_PAGE_DIR="$PWD/build-web/page" \
   node --test --test-concurrency=1 tests/web/browser_test.mjs tests/web/store_test.mjs \
     tests/web/typing_test.mjs tests/web/touch_test.mjs tests/web/offline_test.mjs \
-    tests/web/glyphs_test.mjs tests/web/tabs_test.mjs
+    tests/web/glyphs_test.mjs tests/web/tabs_test.mjs tests/web/host_core_test.mjs

@@ -38,6 +38,7 @@ std::optional<CellPlace> ToolkitHost::cursorWanted(const Machine& machine) const
 // picture (a ghost, the composition, the cursor, the notices) is not the machine's: the picture
 // is composed whole, and shown whole, while there is any and once after it.
 void ToolkitHost::presentIfChanged(const Machine& machine) {
+  modelMicros_ = machine.clock.micros();
   const std::optional<CellPlace> cursor = cursorWanted(machine);
   const bool redraw = input_.takeRedraw();
   if (!redraw && machine.changes == shownChanges_ && cursor == shownCursor_) return;
@@ -50,11 +51,14 @@ void ToolkitHost::presentIfChanged(const Machine& machine) {
   if (overlaid_) rows.set();
   shownChanges_ = machine.changes;
   if (rows.none() && !redraw) return;  // changed nothing that shows: text printed again as it was
+  const auto composed = Clock::now();
   show(rgb, rows, redraw);
   shownCursor_ = cursor;
   ++totals_.presents;
   totals_.nanos +=
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
+  totals_.composeNanos +=
+      std::chrono::duration_cast<std::chrono::nanoseconds>(composed - started).count();
 }
 
 void ToolkitHost::presentWhole(const Machine& machine) {
@@ -115,6 +119,7 @@ void ToolkitHost::displayFrame(const Machine& machine) {
   checkQuit();
   holdWhilePaused(machine);
   presentIfChanged(machine);
+  modelMicros_ = machine.clock.micros();
   sleepUntil(pacer_.deadline(Clock::now(), machine.clock.lastFrameDeadline()));
 }
 

@@ -30,6 +30,7 @@ class ToolkitHost : public Host {
   struct PresentTotals {
     std::int64_t presents = 0;
     std::int64_t nanos = 0;
+    std::int64_t composeNanos = 0;  // of it, composing the pictures and what is drawn over them
   };
   PresentTotals presentTotals() const { return totals_; }
   // The picture last presented, overlays included.
@@ -44,6 +45,8 @@ class ToolkitHost : public Host {
   const TypedInput& input() const { return input_; }
   // Shows the picture now, whole.
   void presentWhole(const Machine& machine);
+  // The modelled time the game had reached when it last handed over a frame or waited.
+  double modelMicros() const { return modelMicros_; }
 
   // Handles every event waiting, up to one that pauses the game.
   virtual void pump() = 0;
@@ -79,6 +82,7 @@ class ToolkitHost : public Host {
   bool overlaid_ = false;  // the host drew over the last picture
   std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kComposedPixels);
   PresentTotals totals_;
+  double modelMicros_ = 0;
 };
 
 }  // namespace lapo

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <vector>
 
 namespace lapo {
 
@@ -13,25 +14,23 @@ namespace {
 constexpr int kFieldSize = 256;
 
 // clang-format off
-EM_JS(void, lapo_present, (const std::uint8_t* rgba, int size), {
-  lapoPage.present(HEAPU8.subarray(rgba, rgba + size));
+EM_JS(void, lapo_present, (const std::uint8_t* rgba, int size, const int* bands, int count), {
+  lapoPage.present(HEAPU8.subarray(rgba, rgba + size), HEAP32.subarray(bands >> 2,
+                                                                       (bands >> 2) + count));
 });
-EM_JS(int, lapo_next_event, (char* key, char* code, int size), {
+// The kind in bits 0-3, the modifiers in 4-7, a repeat in 8, the key's name from bit 9 and
+// its character from bit 16.
+EM_JS(int, lapo_next_event, (char* text, int size), {
   const event = lapoPage.nextEvent();
   if (!event) return 0;
-  stringToUTF8(event.key || "", key, size);
-  stringToUTF8(event.code || "", code, size);
-  return event.kind | (event.modifiers << 4);
+  stringToUTF8(event.text || "", text, size);
+  return event.kind | ((event.modifiers || 0) << 4) | ((event.repeat ? 1 : 0) << 8) |
+         ((event.name || 0) << 9) | ((event.character || 0) << 16);
 });
 EM_JS(void, lapo_beep, (), { lapoPage.beep(); });
-EM_JS(int, lapo_hidden, (), { return lapoPage.hidden() ? 1 : 0; });
-EM_JS(int, lapo_ghost_shown, (), {
-  const box = document.getElementById("ghost");
-  return box && box.checked ? 1 : 0;
-});
 EM_JS(void, lapo_take_text, (int taking), { lapoPage.takeText(taking !== 0); });
-EM_JS(void, lapo_count_busy, (double millis, double modelMicros), {
-  lapoPage.countBusy(millis, modelMicros);
+EM_JS(void, lapo_count_busy, (double millis, double modelMicros, double composeMillis), {
+  lapoPage.countBusy(millis, modelMicros, composeMillis);
 });
 EM_JS(int, lapo_moved, (), { return lapoOneGame.moved ? 1 : 0; });
 EM_ASYNC_JS(void, lapo_hold, (), { await lapoOneGame.hold(); });
@@ -40,32 +39,31 @@ EM_JS(void, lapo_ended, (int status), { lapoPage.ended(status); });
 
 }  // namespace
 
-void pagePresent(std::span<const std::uint8_t> rgba) {
-  lapo_present(rgba.data(), static_cast<int>(rgba.size()));
+void pagePresent(std::span<const std::uint8_t> rgba, const ComposedRows& rows) {
+  std::vector<int> bands;
+  forEachBand(rows, [&bands](int first, int end) {
+    bands.push_back(first);
+    bands.push_back(end - first);
+  });
+  lapo_present(rgba.data(), static_cast<int>(rgba.size()), bands.data(),
+               static_cast<int>(bands.size()));
 }
 
 PageEvent pageNextEvent() {
-  std::array<char, kFieldSize> key{};
-  std::array<char, kFieldSize> code{};
-  const int packed = lapo_next_event(key.data(), code.data(), kFieldSize);
+  std::array<char, kFieldSize> text{};
+  const int packed = lapo_next_event(text.data(), kFieldSize);
   PageEvent event;
-  event.kind = static_cast<PageEvent::Kind>(packed & 0x0F);
-  event.modifiers = packed >> 4;
-  event.key = key.data();
-  event.code = code.data();
+  event.kind = static_cast<PageEventKind>(packed & 0x0F);
+  event.key.modifiers = (packed >> 4) & 0x0F;
+  event.key.repeat = ((packed >> 8) & 1) != 0;
+  event.key.name = static_cast<KeyName>((packed >> 9) & 0x7F);
+  event.key.character = static_cast<char>((packed >> 16) & 0xFF);
+  event.text = text.data();
   return event;
 }
 
 void pageBeep() {
   lapo_beep();
-}
-
-bool pageHidden() {
-  return lapo_hidden() != 0;
-}
-
-bool pageGhostShown() {
-  return lapo_ghost_shown() != 0;
 }
 
 void pageTakeText(bool taking) {
@@ -81,8 +79,8 @@ void pageSleep(double millis) {
   if (lapo_moved() != 0) lapo_hold();
 }
 
-void pageCountBusy(double millis, double modelMicros) {
-  lapo_count_busy(millis, modelMicros);
+void pageCountBusy(double millis, double modelMicros, double composeMillis) {
+  lapo_count_busy(millis, modelMicros, composeMillis);
 }
 
 void pageEnded(int status) {

@@ -7,24 +7,23 @@
 #include <span>
 #include <string>
 
+#include "hosts/host_facts.h"
+#include "hosts/key_table.h"
+#include "machine/compose.h"
+
 namespace lapo {
 
 // What the page saw happen, oldest first.
 struct PageEvent {
-  enum class Kind { kNone, kKeyDown, kText, kComposition };
-  Kind kind = Kind::kNone;
-  std::string key;    // KeyboardEvent.key, or the text typed or being composed (UTF-8)
-  std::string code;   // KeyboardEvent.code
-  int modifiers = 0;  // kPageShift, kPageCtrl, kPageAlt, kPageMeta
+  PageEventKind kind = PageEventKind::kNone;
+  KeyPress key;      // kKey: the key press, by the key table's name; kOverlays: 1 shown, 0 not
+  std::string text;  // kText, kComposition: the text typed or being composed (UTF-8)
 };
 
-// 640 x 400 pixels as RGBA bytes.
-void pagePresent(std::span<const std::uint8_t> rgba);
+// 640 x 400 pixels as RGBA bytes, of which only `rows` reach the canvas.
+void pagePresent(std::span<const std::uint8_t> rgba, const ComposedRows& rows);
 PageEvent pageNextEvent();
 void pageBeep();
-bool pageHidden();
-// Whether the player wants the ghost car shown (the page's "ghost" box).
-bool pageGhostShown();
 // The line input has started or ended: the page moves the keyboard's focus to its text field
 // for the input method, or back.
 void pageTakeText(bool taking);
@@ -33,9 +32,9 @@ double pageNow();
 // Gives the browser the thread for `millis` (0: a turn of its event loop). Once the game has
 // moved to another tab it never returns: the game stops where it waits.
 void pageSleep(double millis);
-// The time the game ran (not slept) between two yields, and the modelled time reached, for the
-// page's figures.
-void pageCountBusy(double millis, double modelMicros);
+// The time the game ran (not slept) between two yields, the modelled time reached and the time
+// composing its pictures took so far, for the page's figures.
+void pageCountBusy(double millis, double modelMicros, double composeMillis);
 // The game has ended with `status`: the page says so and offers to start again.
 void pageEnded(int status);
 

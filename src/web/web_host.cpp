@@ -1,153 +1,100 @@
-// The browser host: the page's events, presenting when the screen changed, pacing, the beep.
+// The browser host: the page's events, canvas, sleep and beep under the host core.
 #include "web/web_host.h"
 
-#include <span>
+#include <algorithm>
 
-#include "machine/charset.h"
-#include "machine/compose.h"
 #include "web/page_bridge.h"
-#include "web/page_keys.h"
 
 namespace lapo {
 
 namespace {
 
-constexpr double kLongestLagMillis = 250;  // further behind than this, pacing starts afresh
-constexpr double kLineWaitMillis = 16;     // a frame of the page while the game waits for a key
-constexpr double kHiddenWaitMillis = 100;
-constexpr std::uint32_t kCompositionInk = 0x00FFFFFF;
-constexpr double kNanosPerMilli = 1e6;
+// The page cannot be woken by its events: a wait looks at them once a frame of the page.
+constexpr int kPageFrameMillis = 16;
 
 }  // namespace
 
-WebHost::WebHost() : frame_(kComposedPixels), rgba_(static_cast<std::size_t>(kComposedPixels) * 4) {
-  resumed_ = pageNow();
-}
+WebHost::WebHost()
+    : rgba_(static_cast<std::size_t>(kComposedPixels) * 4, 0xFF), resumed_(Clock::now()) {}
 
 void WebHost::pump() {
-  for (PageEvent event = pageNextEvent(); event.kind != PageEvent::Kind::kNone;
+  for (PageEvent event = pageNextEvent(); event.kind != PageEventKind::kNone;
        event = pageNextEvent()) {
+    const bool wasPaused = input().paused();
     switch (event.kind) {
-      case PageEvent::Kind::kKeyDown: {
-        // A held key repeats as further key presses, and each one is a key for the game.
-        const auto typed = mode_ == InputMode::kPoll
-                               ? pageKeyCharacter(event.key, event.code, event.modifiers)
-                               : pageControlCharacter(event.key, event.code, event.modifiers);
-        if (typed) keys_.push(std::string(1, *typed));
+      case PageEventKind::kKey:
+        input().onKey(event.key);  // the page's own full screen is the browser's
         break;
-      }
-      case PageEvent::Kind::kText:
-        if (mode_ != InputMode::kLine) break;
-        keys_.pushCharacters(toShiftJisDropping(event.key));
-        if (!composition_.empty()) redraw_ = true;
-        composition_.clear();
+      case PageEventKind::kText:
+        input().onText(event.text);
         break;
-      case PageEvent::Kind::kComposition:
-        if (mode_ != InputMode::kLine) break;
-        composition_ = event.key;
-        redraw_ = true;
+      case PageEventKind::kComposition:
+        input().onComposition(event.text);
         break;
-      case PageEvent::Kind::kNone:
+      case PageEventKind::kHidden:
+      case PageEventKind::kShown:
+        input().onAway(event.kind == PageEventKind::kHidden);
+        break;
+      case PageEventKind::kOverlays:
+        input().showOverlays(event.key.character != 0);
+        break;
+      case PageEventKind::kNone:
         break;
     }
+    if (!wasPaused && input().paused()) return;  // what comes after is the pause's
   }
+}
+
+void WebHost::yieldFor(double millis) {
+  const auto now = Clock::now();
+  const double busy = std::chrono::duration<double, std::milli>(now - resumed_).count();
+  const double composed = static_cast<double>(presentTotals().composeNanos) / 1e6;
+  pageCountBusy(busy, modelMicros(), composed);
+  pageSleep(std::max(0.0, millis));
+  resumed_ = Clock::now();
+}
+
+void WebHost::waitForEvents(int millis) {
+  yieldFor(std::min(millis, kPageFrameMillis));
+  pump();
+}
+
+void WebHost::sleepUntil(std::optional<Clock::time_point> deadline) {
+  const double millis =
+      deadline ? std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count() : 0;
+  yieldFor(millis);
+}
+
+// Each changed row to RGBA; the canvas takes only those.
+void WebHost::show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
+                   bool whole) {
+  const ComposedRows shown = whole ? ComposedRows().set() : rows;
+  forEachBand(shown, [&](int first, int end) {
+    std::size_t at = static_cast<std::size_t>(first) * kScreenWidth * 4;
+    for (std::size_t pixel = static_cast<std::size_t>(first) * kScreenWidth;
+         pixel < static_cast<std::size_t>(end) * kScreenWidth; ++pixel) {
+      const std::uint32_t word = rgb[pixel];
+      rgba_[at++] = static_cast<std::uint8_t>(word >> 16);
+      rgba_[at++] = static_cast<std::uint8_t>(word >> 8);
+      rgba_[at++] = static_cast<std::uint8_t>(word);
+      ++at;  // opaque from the start
+    }
+  });
+  pagePresent(rgba_, shown);
 }
 
 // In the menus and the race no input method may hold keys back; the name entry takes whatever
 // characters the browser's input method produces.
-void WebHost::switchMode(InputMode wanted) {
-  if (wanted == mode_) return;
-  mode_ = wanted;
-  pageTakeText(mode_ == InputMode::kLine);
-  if (!composition_.empty()) redraw_ = true;
-  composition_.clear();
-}
-
-void WebHost::presentIfChanged(const Machine& machine) {
-  if (!redraw_ && machine.changes == shownChanges_) return;
-  const std::span<std::uint32_t, kComposedPixels> rgb(frame_.data(), kComposedPixels);
-  composeScreen(machine.plane, machine.palette, machine.text, rgb);
-  // The ghost car of the player's best race, drawn over the picture, never into it.
-  if (machine.drawOverlays && pageGhostShown()) machine.drawOverlays(rgb);
-  if (!composition_.empty()) {
-    drawOverlayText(rgb, machine.text.row(), machine.text.column(),
-                    toShiftJisDropping(composition_), kCompositionInk, true);
-  }
-  std::size_t at = 0;
-  for (const std::uint32_t word : frame_) {
-    rgba_[at++] = static_cast<std::uint8_t>(word >> 16);
-    rgba_[at++] = static_cast<std::uint8_t>(word >> 8);
-    rgba_[at++] = static_cast<std::uint8_t>(word);
-    rgba_[at++] = 0xFF;
-  }
-  pagePresent(rgba_);
-  shownChanges_ = machine.changes;
-  redraw_ = false;
-}
-
-void WebHost::yieldUntil(double deadline, const Machine& machine) {
-  pageCountBusy(pageNow() - resumed_, machine.clock.micros());
-  const double now = pageNow();
-  pageSleep(deadline > now ? deadline - now : 0);
-  if (pageHidden()) {
-    while (pageHidden()) pageSleep(kHiddenWaitMillis);
-    paced_ = false;  // the time hidden is no time of the game's
-  }
-  resumed_ = pageNow();
-}
-
-void WebHost::keepPace(const Machine& machine) {
-  const std::int64_t modelNanos = machine.clock.lastFrameDeadline();
-  const double now = pageNow();
-  if (!paced_) {
-    paced_ = true;
-    realStart_ = now;
-    modelStart_ = modelNanos;
-  }
-  double deadline = realStart_ + static_cast<double>(modelNanos - modelStart_) / kNanosPerMilli;
-  if (now - deadline > kLongestLagMillis) {
-    realStart_ = now;
-    modelStart_ = modelNanos;
-    deadline = now;
-  }
-  yieldUntil(deadline, machine);
-}
-
-void WebHost::displayFrame(const Machine& machine) {
-  pump();
-  presentIfChanged(machine);
-  keepPace(machine);
-}
-
-std::optional<std::string> WebHost::nextKey(InputMode mode, const Machine& machine) {
-  pump();
-  switchMode(mode);
-  if (mode == InputMode::kPoll) return keys_.pop();
-  // The line input waits: the screen is kept up to date and the page keeps the thread until a
-  // key comes. Modelled time stands still meanwhile, so pacing starts afresh afterwards.
-  for (;;) {
-    pump();
-    if (auto key = keys_.pop()) {
-      paced_ = false;
-      return key;
-    }
-    presentIfChanged(machine);
-    yieldUntil(pageNow() + kLineWaitMillis, machine);
-  }
+void WebHost::modeChanged(InputMode mode, const TextLayer& /*text*/) {
+  pageTakeText(mode == InputMode::kLine);
 }
 
 void WebHost::beep() {
   pageBeep();
 }
 
-void WebHost::discardTypedKeys() {
-  pump();
-  keys_.clear();
-}
-
 void WebHost::finish(const Machine& machine) {
-  redraw_ = true;
-  presentIfChanged(machine);
+  presentWhole(machine);
 }
 
 }  // namespace lapo

@@ -1,19 +1,23 @@
-// The page's side of the game (run before the program, inside its module): the canvas, the
-// keyboard and the input method, the beep, the start on the records' store, the page's figures
-// and the end of the game.
+// The page's side of the game (run before the program, inside its module, after the facts and
+// the keys): the canvas, the keyboard and the input method, the tab's visibility, the beep, the
+// start on the records' store, the page's figures and the end of the game.
 var lapoPage = (function () {
   "use strict";
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
-  const picture = context.createImageData(640, 400);
+  const width = lapoFacts.screenWidth;
+  const picture = context.createImageData(width, lapoFacts.screenHeight);
+  const kinds = lapoFacts.events;
+  const names = lapoFacts.keys;
+  const ghost = document.getElementById("ghost");
   const typing = document.getElementById("typing");
   const notice = document.getElementById("notice");
   const events = [];
-  const kControlKeys = ["Enter", "Backspace", "Escape", "Tab"];
   const page = {
     tones: 0,
     audio: null,
-    figures: { busyMillis: 0, firstFrameMillis: null, presents: 0, yields: 0, modelMicros: 0 },
+    figures: { busyMillis: 0, firstFrameMillis: null, presents: 0, yields: 0, modelMicros: 0,
+               composeMillis: 0 },
     ended: null,
   };
   // True when the store was read in at start-up.
@@ -28,11 +32,11 @@ var lapoPage = (function () {
   function fit() {
     const stage = document.getElementById("stage");
     const aspect = document.getElementById("aspect").checked;
-    const height = aspect ? 480 : 400;
+    const height = aspect ? lapoFacts.aspectHeight : lapoFacts.screenHeight;
     const room = stage.getBoundingClientRect();
-    const fits = Math.min(room.width / 640, room.height / height);
+    const fits = Math.min(room.width / width, room.height / height);
     const scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = Math.floor(640 * scale) + "px";
+    canvas.style.width = Math.floor(width * scale) + "px";
     canvas.style.height = Math.floor(height * scale) + "px";
     canvas.classList.toggle("smooth", scale < 1);  // no row of pixels left out
   }
@@ -47,9 +51,11 @@ var lapoPage = (function () {
     if (page.audio && page.audio.state !== "running") page.audio.resume().catch(() => {});
   }
 
-  function modifiers(event) {
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-           (event.metaKey ? 8 : 0);
+  function pushKey(key, code, held, repeat) {
+    const press = lapoKeys.press(key, code, held);
+    events.push({ kind: kinds.key, key, name: press.name, character: press.character,
+                  modifiers: held, repeat });
+    return press;
   }
 
   document.addEventListener("keydown", (event) => {
@@ -60,38 +66,49 @@ var lapoPage = (function () {
     }
     if (event.target && event.target.type === "file") return;
     if (event.isComposing || event.keyCode === 229) return;  // the input method's own
-    const control = kControlKeys.includes(event.key) || event.code === "NumpadEnter";
+    const held = lapoKeys.modifiers(event);
+    const press = lapoKeys.press(event.key, event.code, held);
     const chord = event.ctrlKey || event.altKey || event.metaKey;
     // While a line is typed, characters come through the text field's input events.
-    if (takingText && !control) return;
-    events.push({ kind: 1, key: event.key, code: event.code, modifiers: modifiers(event) });
-    if (!chord && (control || event.key.length === 1 || event.code.startsWith("Numpad"))) {
-      event.preventDefault();
+    if (press.name === names.Other || (takingText && lapoKeys.typesText(press.name))) return;
+    // F11 is the browser's own full screen; F2 is the ghost's box, on the page too.
+    if (press.name === names.Fullscreen && !chord) return;
+    if (press.name === names.Overlays && !chord) {
+      if (!event.repeat) ghost.click();
+    } else {
+      pushKey(event.key, event.code, held, event.repeat);
     }
+    if (!chord) event.preventDefault();
   });
   typing.addEventListener("input", (event) => {
     if (event.isComposing || typing.value === "") return;
-    events.push({ kind: 2, key: typing.value });
+    events.push({ kind: kinds.text, text: typing.value });
     typing.value = "";
   });
   typing.addEventListener("compositionupdate", (event) => {
-    events.push({ kind: 3, key: event.data || "" });
+    events.push({ kind: kinds.composition, text: event.data || "" });
   });
   typing.addEventListener("compositionend", () => {
-    events.push({ kind: 3, key: "" });
-    if (typing.value !== "") events.push({ kind: 2, key: typing.value });
+    events.push({ kind: kinds.composition, text: "" });
+    if (typing.value !== "") events.push({ kind: kinds.text, text: typing.value });
     typing.value = "";
   });
+  // The game waits, with PAUSE over it, while the page is put away.
+  const visibility = () => events.push({ kind: document.hidden ? kinds.hidden : kinds.shown });
+  document.addEventListener("visibilitychange", visibility);
+  if (document.hidden) visibility();
+  const ghostShown = () => events.push({ kind: kinds.overlays, character: ghost.checked ? 1 : 0 });
+  ghost.addEventListener("change", ghostShown);
+  ghostShown();
   typing.addEventListener("blur", () => { if (takingText) setTimeout(() => typing.focus(), 0); });
 
   page.nextEvent = () => events.shift();
   // A key pressed by other means than the keyboard (the touch controls), as a key press.
   page.pressKey = (key, code) => {
     wakeAudio();
-    events.push({ kind: 1, key, code, modifiers: 0 });
+    pushKey(key, code, 0, false);
   };
   page.textTaken = null;  // told when the name entry starts and ends
-  page.hidden = () => document.hidden;
   page.takeText = (taking) => {
     takingText = taking;
     typing.value = "";
@@ -99,9 +116,14 @@ var lapoPage = (function () {
     if (page.textTaken) page.textTaken(taking);
   };
 
-  page.present = (rgba) => {
-    picture.data.set(rgba);
-    context.putImageData(picture, 0, 0);
+  // Only the runs of rows that changed reach the canvas: `bands` holds each run's first row and
+  // its number of rows, `rgba` the whole picture.
+  page.present = (rgba, bands) => {
+    for (let at = 0; at < bands.length; at += 2) {
+      const start = bands[at] * width * 4;
+      picture.data.set(rgba.subarray(start, start + bands[at + 1] * width * 4), start);
+      context.putImageData(picture, 0, 0, 0, bands[at], width, bands[at + 1]);
+    }
     if (page.figures.firstFrameMillis === null) {
       page.figures.firstFrameMillis = performance.now();
       document.getElementById("loading").style.display = "none";
@@ -109,25 +131,26 @@ var lapoPage = (function () {
     }
     ++page.figures.presents;
   };
-  page.countBusy = (millis, modelMicros) => {
+  page.countBusy = (millis, modelMicros, composeMillis) => {
     page.figures.busyMillis += millis;
     page.figures.modelMicros = modelMicros;
+    page.figures.composeMillis = composeMillis;
     ++page.figures.yields;
   };
 
-  // 0.1 s of 2 kHz, a square wave as the old machine's buzzer.
+  // A square wave as the old machine's buzzer.
   page.beep = () => {
     wakeAudio();
     if (!page.audio) return;
     const oscillator = page.audio.createOscillator();
     const gain = page.audio.createGain();
     oscillator.type = "square";
-    oscillator.frequency.value = 2000;
+    oscillator.frequency.value = lapoFacts.beepPitch;
     gain.gain.value = 0.1;
     oscillator.connect(gain).connect(page.audio.destination);
     const start = page.audio.currentTime;
     oscillator.start(start);
-    oscillator.stop(start + 0.1);
+    oscillator.stop(start + lapoFacts.beepMillis / 1000);
     ++page.tones;
   };
 

@@ -6,8 +6,9 @@ var lapoTouch = (function () {
   "use strict";
   const page = lapoPage;
   const typing = document.getElementById("typing");
-  const kRepeatDelayMillis = 500;  // a held key's first repeat, as desktops set it by default
-  const kRepeatMillis = 33;        // then 30 a second
+  // A held key's first repeat and the repeats after it, as the window's gamepad repeats.
+  const kRepeatDelayMillis = lapoFacts.keyRepeatDelayMillis;
+  const kRepeatMillis = lapoFacts.keyRepeatMillis;
   const kCrashBuzzMillis = 60;
   const kRemembered = "lapo-touch-keys";
   // [the key sent, KeyboardEvent.code, the label]
