@@ -6,23 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "hosts/host_facts.h"
+#include "hosts/square_wave.h"
 #include "sdl/sdl_handles.h"
 
 namespace lapo {
-
-struct ToneShape {
-  int sampleRate = 48000;
-  int pitch = kBeepPitch;    // Hz
-  int millis = kBeepMillis;  // length of the tone
-  std::int16_t amplitude = 6000;
-};
-
-inline constexpr ToneShape kBeepTone{};
-
-// Signed 16-bit mono samples of a square wave that starts high, whole periods long when the
-// rate allows.
-std::vector<std::int16_t> squareWave(const ToneShape& shape);
 
 class SdlBeeper {
  public:
