@@ -183,10 +183,17 @@ try:
     web = json.load(open(f"{work}/web.json"))
     first, busy = web["firstFrameMillis"], web["busyShare"] * 100
     add("the page: load to the first frame, Chromium", f"{first:.0f} ms", "<= 1 s", first <= 1000)
-    add("the page: main thread busy while racing", f"{busy:.1f} %", "<= 10 %", busy <= 10)
+    add("the page: main thread busy racing, busiest gear (Chromium's task time)", f"{busy:.1f} %",
+        "<= 4 %", busy <= 4)
+    add("  of it the game's own time between its yields", f"{web['gameShare'] * 100:.1f} %", "-",
+        None)
+    page_compose = web["composeRaceFrameMillis"]
+    add("the page: composing a race frame", f"{page_compose:.4f} ms",
+        f"<= {2 * changed:.4f} ms", page_compose <= 2 * changed)
 except FileNotFoundError:
     for figure, goal in (("the page: load to the first frame", "<= 1 s"),
-                         ("the page: main thread busy while racing", "<= 10 %")):
+                         ("the page: main thread busy racing (Chromium's task time)", "<= 4 %"),
+                         ("the page: composing a race frame", "<= 2 x the window's")):
         add(figure, "no web build", goal, None)
 
 width = max(len(r[0]) for r in rows)

@@ -1,7 +1,9 @@
-// The page's two figures in Debian's Chromium, headless, printed as JSON: the time from
-// loading the page to its first frame (the median of five loads, each on a fresh profile), and
-// the main thread's busy share while racing at real speed (the time the game ran between its
-// yields, timed with performance.now(), over the wall time of the busiest 10 s phase).
+// The page's figures in Debian's Chromium, headless, printed as JSON: the time from loading the
+// page to its first frame (the median of five loads, each on a fresh profile); the main thread's
+// busy share while racing at real speed in each gear, as Chromium counts its tasks (the DevTools
+// protocol's Performance.getMetrics TaskDuration: the game, the canvas, the browser's own work
+// on that thread) over the wall time, beside the game's own time between its yields; and the
+// time composing one race frame took on the page.
 //   node bench/web/page_figures.mjs [SECONDS]
 import fs from "node:fs";
 import os from "node:os";
@@ -51,24 +53,41 @@ const phases = await withPage(async (page) => {
     await page.keyboard.press(key);
   }
   await page.waitForTimeout(1000);
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send("Performance.enable");
+  const taskSeconds = async () => {
+    const { metrics } = await devtools.send("Performance.getMetrics");
+    return metrics.find((metric) => metric.name === "TaskDuration").value;
+  };
   const shares = {};
+  const gameShares = {};
+  let composeMillis = 0;
+  let presents = 0;
   for (const gear of ["s", "d", "f", "g"]) {
     await page.keyboard.press(gear);
     await page.waitForTimeout(500);
     const before = await figures(page);
+    const tasksBefore = await taskSeconds();
     const started = await page.evaluate(() => performance.now());
     await page.waitForTimeout((seconds * 1000) / 4);
     const after = await figures(page);
+    const tasksAfter = await taskSeconds();
     const ended = await page.evaluate(() => performance.now());
-    shares[gear] = (after.busyMillis - before.busyMillis) / (ended - started);
+    shares[gear] = ((tasksAfter - tasksBefore) * 1000) / (ended - started);
+    gameShares[gear] = (after.busyMillis - before.busyMillis) / (ended - started);
+    composeMillis += after.composeMillis - before.composeMillis;
+    presents += after.presents - before.presents;
   }
-  return shares;
+  return { shares, gameShares, composeMillis: composeMillis / presents };
 });
 server.close();
 fs.rmSync(work, { recursive: true, force: true });
 console.log(JSON.stringify({
   firstFrameMillis: firsts[2],
   firstFrameAll: firsts,
-  busyShareByGear: phases,
-  busyShare: Math.max(...Object.values(phases)),
+  busyShareByGear: phases.shares,
+  busyShare: Math.max(...Object.values(phases.shares)),
+  gameShareByGear: phases.gameShares,
+  gameShare: Math.max(...Object.values(phases.gameShares)),
+  composeRaceFrameMillis: phases.composeMillis,
 }));

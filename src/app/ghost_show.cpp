@@ -42,12 +42,13 @@ std::optional<GhostStep> GhostShow::shown(const Game& game) const {
   return ghostStepAt(*track_, game.state.clockTicks);
 }
 
-void GhostShow::drawOver(const Game& game, std::span<std::uint32_t> picture) const {
+ComposedRows GhostShow::drawOver(const Game& game, std::span<std::uint32_t> picture) const {
   const std::optional<GhostStep> step = shown(game);
-  if (!step || picture.size() != static_cast<std::size_t>(kComposedPixels)) return;
+  if (!step || picture.size() != static_cast<std::size_t>(kComposedPixels)) return {};
+  const Image& car = images_.car(step->heading);
   drawOverlayImage(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
-                   step->carX, step->carY, images_.car(step->heading),
-                   game.services.machine().palette);
+                   step->carX, step->carY, car, game.services.machine().palette);
+  return pixelRows(step->carY, car.height());
 }
 
 std::string GhostShow::dumpMember(const Game& game) const {

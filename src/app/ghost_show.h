@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "images/image_bank.h"
+#include "machine/compose.h"
 #include "race/ghost_race.h"
 #include "roster/ghost_store.h"
 
@@ -30,8 +31,9 @@ class GhostShow : public GameWatch {
 
   // Where the ghost stands now; nothing when none is shown (no race, no usable ghost).
   std::optional<GhostStep> shown(const Game& game) const;
-  // The ghost's car, see-through, over a composed picture of 640 x 400.
-  void drawOver(const Game& game, std::span<std::uint32_t> picture) const;
+  // The ghost's car, see-through, over a composed picture of 640 x 400; gives the rows it drew
+  // on.
+  ComposedRows drawOver(const Game& game, std::span<std::uint32_t> picture) const;
   // `"ghost":{"x":..,"y":..,"heading":..}` or `"ghost":null`.
   std::string dumpMember(const Game& game) const;
 

@@ -51,7 +51,7 @@ void showInDumps(const Game& game, const RecordsFile& records, const GhostShow* 
     return describeGame(game, records) + "," + ghostShow->dumpMember(game);
   };
   machine.drawOverlays = [&game, ghostShow](std::span<std::uint32_t> picture) {
-    ghostShow->drawOver(game, picture);
+    return ghostShow->drawOver(game, picture);
   };
 }
 

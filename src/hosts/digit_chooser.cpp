@@ -24,8 +24,9 @@ int chooserColumn(int digit) {
   return kDigitsColumn + 2 * digit;
 }
 
-void drawChooserOverlay(std::span<std::uint32_t, kComposedPixels> rgb, int digit) {
-  drawNoticeBox(rgb, {kChooserRow, kChooserRow, kFirstColumn, kLastColumn});
+ComposedRows drawChooserOverlay(std::span<std::uint32_t, kComposedPixels> rgb, int digit) {
+  const ComposedRows rows =
+      drawNoticeBox(rgb, {kChooserRow, kChooserRow, kFirstColumn, kLastColumn});
   drawOverlayText(rgb, kChooserRow, kFirstColumn, kLabel, kNoticeInk, false);
   fillOverlayBox(rgb, (chooserColumn(digit) - 1) * kCellWidth - 2, (kChooserRow - 1) * kCellHeight,
                  kCellWidth + 4, kCellHeight, kNoticeMarked);
@@ -35,6 +36,7 @@ void drawChooserOverlay(std::span<std::uint32_t, kComposedPixels> rgb, int digit
                     false);
   }
   drawOverlayText(rgb, kChooserRow, kHintColumn, kHint, kNoticeInk, false);
+  return rows;
 }
 
 }  // namespace lapo

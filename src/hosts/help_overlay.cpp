@@ -35,13 +35,14 @@ constexpr int kLineCount = static_cast<int>(std::size(kHelpLines));
 
 }  // namespace
 
-void drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb) {
-  drawNoticeBox(rgb,
-                {kFirstRow, kFirstRow + kLineCount - 1, kFirstColumn, kFirstColumn + kWidth - 1});
+ComposedRows drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb) {
+  const ComposedRows rows = drawNoticeBox(
+      rgb, {kFirstRow, kFirstRow + kLineCount - 1, kFirstColumn, kFirstColumn + kWidth - 1});
   for (int line = 0; line < kLineCount; ++line) {
     drawOverlayText(rgb, kFirstRow + line, kFirstColumn, kHelpLines[static_cast<std::size_t>(line)],
                     kNoticeInk, false);
   }
+  return rows;
 }
 
 }  // namespace lapo

@@ -8,6 +8,6 @@
 
 namespace lapo {
 
-void drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb);
+ComposedRows drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb);
 
 }  // namespace lapo

@@ -21,6 +21,7 @@ struct NoticeCells {
   int lastColumn;
 };
 
-void drawNoticeBox(std::span<std::uint32_t, kComposedPixels> rgb, const NoticeCells& cells);
+// Gives the rows the box covers, as every notice drawn in it does.
+ComposedRows drawNoticeBox(std::span<std::uint32_t, kComposedPixels> rgb, const NoticeCells& cells);
 
 }  // namespace lapo

@@ -13,10 +13,11 @@ constexpr char kPauseText[] = "PAUSE";
 
 }  // namespace
 
-void drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb) {
+ComposedRows drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb) {
   constexpr int kLastColumn = kPauseColumn + static_cast<int>(sizeof kPauseText) - 2;
-  drawNoticeBox(rgb, {kPauseRow, kPauseRow, kPauseColumn, kLastColumn});
+  const ComposedRows rows = drawNoticeBox(rgb, {kPauseRow, kPauseRow, kPauseColumn, kLastColumn});
   drawOverlayText(rgb, kPauseRow, kPauseColumn, kPauseText, kNoticeInk, false);
+  return rows;
 }
 
 }  // namespace lapo

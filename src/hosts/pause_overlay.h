@@ -8,6 +8,6 @@
 
 namespace lapo {
 
-void drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb);
+ComposedRows drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb);
 
 }  // namespace lapo

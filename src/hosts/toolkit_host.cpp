@@ -1,6 +1,8 @@
 // Presenting, pacing, the pause and the line wait of the hosts a player looks at.
 #include "hosts/toolkit_host.h"
 
+#include <algorithm>
+
 #include "hosts/digit_chooser.h"
 #include "hosts/help_overlay.h"
 #include "hosts/pause_overlay.h"
@@ -35,30 +37,35 @@ std::optional<CellPlace> ToolkitHost::cursorWanted(const Machine& machine) const
 }
 
 // Only what changed since the last present is composed and shown. What is drawn over the
-// picture (a ghost, the composition, the cursor, the notices) is not the machine's: the picture
-// is composed whole, and shown whole, while there is any and once after it.
+// picture (a ghost, the composition, the cursor, the notices) is not the machine's: it is drawn
+// over a copy of the composed rows, and its rows are shown, and put back the next time.
 void ToolkitHost::presentIfChanged(const Machine& machine) {
   modelMicros_ = machine.clock.micros();
   const std::optional<CellPlace> cursor = cursorWanted(machine);
   const bool redraw = input_.takeRedraw();
   if (!redraw && machine.changes == shownChanges_ && cursor == shownCursor_) return;
   const auto started = Clock::now();
+  const std::span<std::uint32_t, kComposedPixels> composed(composed_.data(), kComposedPixels);
   const std::span<std::uint32_t, kComposedPixels> rgb(frame_.data(), kComposedPixels);
-  if (overlaid_) composedFrom_.composed = false;
   ComposedRows rows =
-      composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, rgb);
+      composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, composed) |
+      overlaid_;
+  forEachBand(rows, [&](int first, int end) {
+    std::copy(composed.begin() + first * kScreenWidth, composed.begin() + end * kScreenWidth,
+              rgb.begin() + first * kScreenWidth);
+  });
   overlaid_ = drawOverlays(rgb, machine, cursor);
-  if (overlaid_) rows.set();
+  rows |= overlaid_;
   shownChanges_ = machine.changes;
   if (rows.none() && !redraw) return;  // changed nothing that shows: text printed again as it was
-  const auto composed = Clock::now();
+  const auto composedAt = Clock::now();
   show(rgb, rows, redraw);
   shownCursor_ = cursor;
   ++totals_.presents;
   totals_.nanos +=
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
   totals_.composeNanos +=
-      std::chrono::duration_cast<std::chrono::nanoseconds>(composed - started).count();
+      std::chrono::duration_cast<std::chrono::nanoseconds>(composedAt - started).count();
 }
 
 void ToolkitHost::presentWhole(const Machine& machine) {
@@ -69,31 +76,20 @@ void ToolkitHost::presentWhole(const Machine& machine) {
 // What is drawn over the picture, never in the machine: the program's own (a ghost car, unless
 // F2 hid it), the input method's composition or the text cursor, the gamepad's chooser, and the
 // help or the pause on top.
-bool ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
-                               const Machine& machine, const std::optional<CellPlace>& cursor) {
-  bool drew = false;
-  if (input_.overlaysShown() && machine.drawOverlays) {
-    machine.drawOverlays(rgb);
-    drew = true;
-  }
+ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
+                                       const Machine& machine,
+                                       const std::optional<CellPlace>& cursor) {
+  ComposedRows drew;
+  if (input_.overlaysShown() && machine.drawOverlays) drew |= machine.drawOverlays(rgb);
   if (!input_.composition().empty()) {
-    drawComposition(rgb, machine.text, input_.composition());
-    drew = true;
+    drew |= drawComposition(rgb, machine.text, input_.composition());
   }
-  if (cursor) {
-    drawTextCursor(rgb, *cursor);
-    drew = true;
-  }
-  if (const auto digit = chooserDigit()) {
-    drawChooserOverlay(rgb, *digit);
-    drew = true;
-  }
+  if (cursor) drew |= drawTextCursor(rgb, *cursor);
+  if (const auto digit = chooserDigit()) drew |= drawChooserOverlay(rgb, *digit);
   if (input_.helpShown()) {
-    drawHelpOverlay(rgb);
-    drew = true;
+    drew |= drawHelpOverlay(rgb);
   } else if (input_.paused()) {
-    drawPauseOverlay(rgb);
-    drew = true;
+    drew |= drawPauseOverlay(rgb);
   }
   return drew;
 }

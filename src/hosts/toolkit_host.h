@@ -67,8 +67,8 @@ class ToolkitHost : public Host {
  private:
   void switchMode(InputMode mode, const Machine& machine);
   void presentIfChanged(const Machine& machine);
-  bool drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine,
-                    const std::optional<CellPlace>& cursor);
+  ComposedRows drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine,
+                            const std::optional<CellPlace>& cursor);
   void holdWhilePaused(const Machine& machine);
   std::optional<CellPlace> cursorWanted(const Machine& machine) const;
   void checkQuit() const;
@@ -79,8 +79,11 @@ class ToolkitHost : public Host {
   Clock::time_point lastKey_;  // the cursor's blink starts again at each key
   std::optional<CellPlace> shownCursor_;
   ComposedFrom composedFrom_;
-  bool overlaid_ = false;  // the host drew over the last picture
+  // The machine's picture as composed, and the picture shown: the same with what was drawn over
+  // it on `overlaid_`, which the next present puts back.
+  std::vector<std::uint32_t> composed_ = std::vector<std::uint32_t>(kComposedPixels);
   std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kComposedPixels);
+  ComposedRows overlaid_;
   PresentTotals totals_;
   double modelMicros_ = 0;
 };

@@ -11,9 +11,10 @@ constexpr std::uint32_t kCompositionInk = 0x00FFFFFF;
 
 }  // namespace
 
-void drawComposition(std::span<std::uint32_t, kComposedPixels> rgb, const TextLayer& text,
-                     std::string_view utf8) {
+ComposedRows drawComposition(std::span<std::uint32_t, kComposedPixels> rgb, const TextLayer& text,
+                             std::string_view utf8) {
   drawOverlayText(rgb, text.row(), text.column(), toShiftJisDropping(utf8), kCompositionInk, true);
+  return pixelRows((text.row() - 1) * kCellHeight, kCellHeight);
 }
 
 bool cursorShown(std::int64_t millisSinceKey) {
@@ -26,7 +27,7 @@ CellPlace cursorCell(const TextLayer& text) {
   return {kTextRows, kTextColumns};
 }
 
-void drawTextCursor(std::span<std::uint32_t, kComposedPixels> rgb, CellPlace place) {
+ComposedRows drawTextCursor(std::span<std::uint32_t, kComposedPixels> rgb, CellPlace place) {
   const int top = (place.row - 1) * kCellHeight;
   const int left = (place.column - 1) * kCellWidth;
   for (int y = top; y < top + kCellHeight; ++y) {
@@ -34,6 +35,7 @@ void drawTextCursor(std::span<std::uint32_t, kComposedPixels> rgb, CellPlace pla
       rgb[static_cast<std::size_t>(y * kScreenWidth + x)] ^= kCompositionInk;
     }
   }
+  return pixelRows(top, kCellHeight);
 }
 
 }  // namespace lapo

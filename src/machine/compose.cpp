@@ -158,6 +158,14 @@ void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int
   }
 }
 
+ComposedRows pixelRows(int top, int height) {
+  ComposedRows rows;
+  for (int y = std::max(top, 0); y < std::min(top + height, kScreenHeight); ++y) {
+    rows.set(static_cast<std::size_t>(y));
+  }
+  return rows;
+}
+
 void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
                     int height, std::uint32_t colour) {
   const int left = std::max(x, 0);

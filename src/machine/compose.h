@@ -53,6 +53,10 @@ ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
                             const TextLayer& text, ComposedFrom& from,
                             std::span<std::uint32_t, kComposedPixels> out);
 
+// The rows from `top` on, `height` of them, cut at the screen's edges: where something drawn over
+// the picture lies, so that a host shows those rows and puts them back afterwards.
+ComposedRows pixelRows(int top, int height);
+
 // Text a host draws over a composed picture (an input method's composition, a notice); it never
 // enters the text layer. Each character of `sjis` from (row, column) on, in `ink`, as far as
 // the screen's right edge; with a line along the bottom of each glyph when `underlined`.

@@ -2,6 +2,7 @@
 // Hosts read it to present a frame or to write a dump; only ScreenServices changes it.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -27,8 +28,9 @@ struct Machine {
   // (`"name":value,...`), without the braces.
   std::function<std::string()> describeProgram;
   // What the program draws over the composed picture (one 0x00RRGGBB word a pixel, 640 x 400),
-  // never into the plane or the text layer: hosts call it after composing, when it is set.
-  std::function<void(std::span<std::uint32_t>)> drawOverlays;
+  // never into the plane or the text layer: hosts call it after composing, when it is set. It
+  // gives the rows it drew on (compose.h's pixelRows).
+  std::function<std::bitset<kScreenHeight>(std::span<std::uint32_t>)> drawOverlays;
 };
 
 }  // namespace lapo

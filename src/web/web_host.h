@@ -22,12 +22,16 @@ class WebHost : public ToolkitHost {
   void holdMessage(const Machine& /*machine*/) override {}
 
  private:
+  // The page's queue of what it saw: keys by name, text, composition, hidden or shown.
   void pump() override;
-  void waitForEvents(int millis) override;
-  void sleepUntil(std::optional<Clock::time_point> deadline) override;
+  // Turns the page's text field on for the name entry, and off.
+  void modeChanged(InputMode mode, const TextLayer& text) override;
+  // Only the changed rows go to the canvas, as RGBA.
   void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
             bool whole) override;
-  void modeChanged(InputMode mode, const TextLayer& text) override;
+  // Each wait and sleep hands the thread back to the browser, even for no time at all.
+  void sleepUntil(std::optional<Clock::time_point> deadline) override;
+  void waitForEvents(int millis) override;
   // Gives the browser the thread for `millis`, counting the time the game ran before.
   void yieldFor(double millis);
 

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/help_overlay.h"
+#include "hosts/pause_overlay.h"
 #include "hosts/recording_host.h"
 #include "machine/compose.h"
-#include "hosts/help_overlay.h"
 #include "sdl/sdl_host_fixture.h"
-#include "hosts/pause_overlay.h"
 
 namespace lapo {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(PauseTest, KeysAndGamepadsReachNothingWhileTheGameStandsAndGoOnAfter) {
 // The frame is held for as long as the game stands: a quit asked meanwhile comes out of that
 // same frame, with the notice on the screen.
 TEST_F(PauseTest, TheFrameIsHeldWithTheNoticeOverThePictureUntilTheGameGoesOn) {
-  using Draw = void (*)(std::span<std::uint32_t, kComposedPixels>);
+  using Draw = ComposedRows (*)(std::span<std::uint32_t, kComposedPixels>);
   const struct {
     const char* name;
     Events stop;
