@@ -39,14 +39,12 @@ EM_JS(void, lapo_ended, (int status), { lapoPage.ended(status); });
 
 }  // namespace
 
-void pagePresent(std::span<const std::uint8_t> rgba, const ComposedRows& rows) {
-  std::vector<int> bands;
-  forEachBand(rows, [&bands](int first, int end) {
-    bands.push_back(first);
-    bands.push_back(end - first);
-  });
-  lapo_present(rgba.data(), static_cast<int>(rgba.size()), bands.data(),
-               static_cast<int>(bands.size()));
+void pagePresent(std::span<const std::uint8_t> rgba, std::span<const PageBand> bands) {
+  std::vector<int> numbers;
+  for (const PageBand& band : bands)
+    numbers.insert(numbers.end(), {band.top, band.rows, band.left, band.width});
+  lapo_present(rgba.data(), static_cast<int>(rgba.size()), numbers.data(),
+               static_cast<int>(numbers.size()));
 }
 
 PageEvent pageNextEvent() {

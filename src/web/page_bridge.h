@@ -20,8 +20,16 @@ struct PageEvent {
   std::string text;  // kText, kComposition: the text typed or being composed (UTF-8)
 };
 
-// 640 x 400 pixels as RGBA bytes, of which only `rows` reach the canvas.
-void pagePresent(std::span<const std::uint8_t> rgba, const ComposedRows& rows);
+// A rectangle of the picture that changed: `rows` rows from `top`, `width` pixels from `left`.
+struct PageBand {
+  int top;
+  int rows;
+  int left;
+  int width;
+};
+
+// 640 x 400 pixels as RGBA bytes, of which only the bands reach the canvas.
+void pagePresent(std::span<const std::uint8_t> rgba, std::span<const PageBand> bands);
 PageEvent pageNextEvent();
 void pageBeep();
 // The line input has started or ended: the page moves the keyboard's focus to its text field

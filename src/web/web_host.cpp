@@ -65,22 +65,39 @@ void WebHost::sleepUntil(std::optional<Clock::time_point> deadline) {
   yieldFor(millis);
 }
 
-// Each changed row to RGBA; the canvas takes only those.
+// Each changed row to RGBA; the canvas takes only the rectangle of each run of rows where a
+// pixel changed (the car and the clock, in a race), since drawing on it costs by the pixel.
 void WebHost::show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
                    bool whole) {
-  const ComposedRows shown = whole ? ComposedRows().set() : rows;
-  forEachBand(shown, [&](int first, int end) {
-    std::size_t at = static_cast<std::size_t>(first) * kScreenWidth * 4;
-    for (std::size_t pixel = static_cast<std::size_t>(first) * kScreenWidth;
-         pixel < static_cast<std::size_t>(end) * kScreenWidth; ++pixel) {
-      const std::uint32_t word = rgb[pixel];
-      rgba_[at++] = static_cast<std::uint8_t>(word >> 16);
-      rgba_[at++] = static_cast<std::uint8_t>(word >> 8);
-      rgba_[at++] = static_cast<std::uint8_t>(word);
-      ++at;  // opaque from the start
+  std::vector<PageBand> bands;
+  forEachBand(whole ? ComposedRows().set() : rows, [&](int first, int end) {
+    int left = whole ? 0 : kScreenWidth;
+    int right = whole ? kScreenWidth - 1 : -1;
+    for (int y = first; y < end; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (!toRgba(rgb[static_cast<std::size_t>(y * kScreenWidth + x)], y * kScreenWidth + x)) {
+          continue;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
     }
+    if (left <= right) bands.push_back({first, end - first, left, right - left + 1});
   });
-  pagePresent(rgba_, shown);
+  pagePresent(rgba_, bands);
+}
+
+// True when the pixel at `pixel` shows another colour than before.
+bool WebHost::toRgba(std::uint32_t word, int pixel) {
+  const auto at = static_cast<std::size_t>(pixel) * 4;
+  const auto red = static_cast<std::uint8_t>(word >> 16);
+  const auto green = static_cast<std::uint8_t>(word >> 8);
+  const auto blue = static_cast<std::uint8_t>(word);
+  if (rgba_[at] == red && rgba_[at + 1] == green && rgba_[at + 2] == blue) return false;
+  rgba_[at] = red;
+  rgba_[at + 1] = green;
+  rgba_[at + 2] = blue;  // opaque from the start
+  return true;
 }
 
 // In the menus and the race no input method may hold keys back; the name entry takes whatever

@@ -34,6 +34,7 @@ class WebHost : public ToolkitHost {
   void waitForEvents(int millis) override;
   // Gives the browser the thread for `millis`, counting the time the game ran before.
   void yieldFor(double millis);
+  bool toRgba(std::uint32_t word, int pixel);
 
   std::vector<std::uint8_t> rgba_;
   Clock::time_point resumed_;  // when the game last got the thread back

@@ -10,6 +10,7 @@ import { test } from "node:test";
 import {
   canvasRgb, figures, launch, nativePicture, pageDir, serve, setHidden, waitFor, waitForPicture,
 } from "./page_driver.mjs";
+import { readPngRgb } from "./png.mjs";
 
 const kCell = { width: 8, height: 16 };
 
@@ -27,9 +28,10 @@ function changedBox(a, b) {
   return box;
 }
 
-// Waits for the page to present again, and gives its picture.
-async function nextPicture(page) {
+// Does `action` (if any), waits for the page to present after it, and gives its picture.
+async function nextPicture(page, action = async () => {}) {
   const { presents } = await figures(page);
+  await action();
   await page.waitForFunction((seen) => lapoPage.figures.presents > seen, presents,
                              { timeout: 5000, polling: 10 });
   return canvasRgb(page);
@@ -62,7 +64,9 @@ test("the page's cursor, keys and notices are the window's", { timeout: 180000 }
     const asked = nativePicture(path.join(work, "asked"), "key:{right}\ndump:asked\nkey:q\n",
                                 "asked");
     const named = nativePicture(path.join(work, "named"),
-                                "key:{right}\nkey:5\ndump:name\nline:X\nkey:q\n", "name");
+                                "key:{right}\nkey:5\ndump:name\nline:Y\ndump:table\nkey:q\n",
+                                "name");
+    const table = readPngRgb(fs.readFileSync(path.join(work, "named", "table.png"))).rgb;
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await waitForPicture(page, select, "the select screen");
 
@@ -86,22 +90,20 @@ test("the page's cursor, keys and notices are the window's", { timeout: 180000 }
     });
 
     await t.test("the page hidden shows PAUSE, and the game goes on when shown", async () => {
-      await setHidden(page, true);
-      assertNoticeBox(await nextPicture(page), 13, 38, "PAUSE");  // in the middle of the screen
+      const paused = await nextPicture(page, () => setHidden(page, true));
+      assertNoticeBox(paused, 13, 38, "PAUSE");  // in the middle of the screen
       await page.keyboard.type("Z");  // a paused game takes no keys
       await setHidden(page, false);
       await waitForPicture(page, named, "the name entry again, nothing typed");
       await page.keyboard.type("Y");
       await page.keyboard.press("Enter");
-      await waitFor(page, () => document.activeElement.id !== "typing", "the end of the entry");
+      await waitForPicture(page, table, "the table with the new player");
     });
 
     await t.test("F1 shows the help over the picture until any key", async () => {
-      const shown = await canvasRgb(page);  // the table with the new player
-      await page.keyboard.press("F1");
-      assertNoticeBox(await nextPicture(page), 5, 8, "the help");
+      assertNoticeBox(await nextPicture(page, () => page.keyboard.press("F1")), 5, 8, "the help");
       await page.keyboard.press("x");  // closes the help, and does nothing else
-      await waitForPicture(page, shown, "the table again");
+      await waitForPicture(page, table, "the table again");
     });
     assert.deepEqual(errors, []);
   } finally {

@@ -8,7 +8,6 @@ var lapoPage = (function () {
   // need not hand the whole canvas to its compositor each time (a third of the page's time).
   const context = canvas.getContext("2d", { desynchronized: true });
   const width = lapoFacts.screenWidth;
-  const picture = context.createImageData(width, lapoFacts.screenHeight);
   const kinds = lapoFacts.events;
   const names = lapoFacts.keys;
   const ghost = document.getElementById("ghost");
@@ -118,13 +117,18 @@ var lapoPage = (function () {
     if (page.textTaken) page.textTaken(taking);
   };
 
-  // Only the runs of rows that changed reach the canvas: `bands` holds each run's first row and
-  // its number of rows, `rgba` the whole picture.
+  // Only what changed reaches the canvas: `bands` holds four numbers for each run of changed
+  // rows (its first row, its rows, the first and the number of its changed columns), `rgba` the
+  // whole picture, which the canvas reads where it lies.
+  let shown = null;  // the picture in the program's memory, made again when the memory grows
   page.present = (rgba, bands) => {
-    for (let at = 0; at < bands.length; at += 2) {
-      const start = bands[at] * width * 4;
-      picture.data.set(rgba.subarray(start, start + bands[at + 1] * width * 4), start);
-      context.putImageData(picture, 0, 0, 0, bands[at], width, bands[at + 1]);
+    if (!shown || shown.data.buffer !== rgba.buffer || shown.data.byteOffset !== rgba.byteOffset) {
+      shown = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                            width, lapoFacts.screenHeight);
+    }
+    for (let at = 0; at < bands.length; at += 4) {
+      const [top, rows, left, columns] = bands.subarray(at, at + 4);
+      context.putImageData(shown, 0, 0, left, top, columns, rows);
     }
     if (page.figures.firstFrameMillis === null) {
       page.figures.firstFrameMillis = performance.now();
