@@ -32,8 +32,7 @@ function changedBox(a, b) {
 async function nextPicture(page, action = async () => {}) {
   const { presents } = await figures(page);
   await action();
-  await page.waitForFunction((seen) => lapoPage.figures.presents > seen, presents,
-                             { timeout: 5000, polling: 10 });
+  await waitFor(page, (seen) => lapoPage.figures.presents > seen, "a picture", 5000, presents);
   return canvasRgb(page);
 }
 
