@@ -1,8 +1,6 @@
 // Presenting, pacing, the pause and the line wait of the hosts a player looks at.
 #include "hosts/toolkit_host.h"
 
-#include <algorithm>
-
 #include "hosts/digit_chooser.h"
 #include "hosts/help_overlay.h"
 #include "hosts/pause_overlay.h"
@@ -37,23 +35,17 @@ std::optional<CellPlace> ToolkitHost::cursorWanted(const Machine& machine) const
 }
 
 // Only what changed since the last present is composed and shown. What is drawn over the
-// picture (a ghost, the composition, the cursor, the notices) is not the machine's: it is drawn
-// over a copy of the composed rows, and its rows are shown, and put back the next time.
+// picture (a ghost, the composition, the cursor, the notices) is not the machine's: its rows
+// are shown, and composed again the next time.
 void ToolkitHost::presentIfChanged(const Machine& machine) {
   modelMicros_ = machine.clock.micros();
   const std::optional<CellPlace> cursor = cursorWanted(machine);
   const bool redraw = input_.takeRedraw();
   if (!redraw && machine.changes == shownChanges_ && cursor == shownCursor_) return;
   const auto started = Clock::now();
-  const std::span<std::uint32_t, kComposedPixels> composed(composed_.data(), kComposedPixels);
   const std::span<std::uint32_t, kComposedPixels> rgb(frame_.data(), kComposedPixels);
   ComposedRows rows =
-      composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, composed) |
-      overlaid_;
-  forEachBand(rows, [&](int first, int end) {
-    std::copy(composed.begin() + first * kScreenWidth, composed.begin() + end * kScreenWidth,
-              rgb.begin() + first * kScreenWidth);
-  });
+      composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, rgb, overlaid_);
   overlaid_ = drawOverlays(rgb, machine, cursor);
   rows |= overlaid_;
   shownChanges_ = machine.changes;

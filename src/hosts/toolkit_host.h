@@ -79,9 +79,8 @@ class ToolkitHost : public Host {
   Clock::time_point lastKey_;  // the cursor's blink starts again at each key
   std::optional<CellPlace> shownCursor_;
   ComposedFrom composedFrom_;
-  // The machine's picture as composed, and the picture shown: the same with what was drawn over
-  // it on `overlaid_`, which the next present puts back.
-  std::vector<std::uint32_t> composed_ = std::vector<std::uint32_t>(kComposedPixels);
+  // The picture shown: the machine's, with what was drawn over it on `overlaid_`, rows that the
+  // next present composes again.
   std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kComposedPixels);
   ComposedRows overlaid_;
   PresentTotals totals_;

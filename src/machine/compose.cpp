@@ -199,7 +199,8 @@ void composeScreen(const GraphicsPlane& plane, const Palette& palette, const Tex
 
 ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
                             const TextLayer& text, ComposedFrom& from,
-                            std::span<std::uint32_t, kComposedPixels> out) {
+                            std::span<std::uint32_t, kComposedPixels> out,
+                            const ComposedRows& stale) {
   ComposedRows rows;
   if (!from.composed || !(palette == from.palette)) {
     composeScreen(plane, palette, text, out);
@@ -207,7 +208,8 @@ ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
   } else {
     const Shades shades = paletteShades(palette);
     for (int y = 0; y < kScreenHeight; ++y) {
-      if (!plane.rowChanges().changedSince(static_cast<std::size_t>(y), from.planeVersion))
+      if (!stale.test(static_cast<std::size_t>(y)) &&
+          !plane.rowChanges().changedSince(static_cast<std::size_t>(y), from.planeVersion))
         continue;
       composePixelRow(plane, shades, text, y, out);
       rows.set(static_cast<std::size_t>(y));

@@ -48,10 +48,12 @@ void forEachBand(const ComposedRows& rows, Band band) {
 // Brings `out`, composed as `from` tells, up to date: composes again only the plane rows and
 // the text cells that changed since, or the whole screen when the palette changed or nothing
 // was composed yet. The picture is then exactly what composeScreen draws. Moves `from` on and
-// returns the rows written.
+// returns the rows written. The `stale` rows are composed again whatever changed: a host drew
+// over them.
 ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
                             const TextLayer& text, ComposedFrom& from,
-                            std::span<std::uint32_t, kComposedPixels> out);
+                            std::span<std::uint32_t, kComposedPixels> out,
+                            const ComposedRows& stale = {});
 
 // The rows from `top` on, `height` of them, cut at the screen's edges: where something drawn over
 // the picture lies, so that a host shows those rows and puts them back afterwards.

@@ -125,6 +125,27 @@ TEST(ComposeChanges, ARaceFrameComposesOnlyTheCarAndTheClockRows) {
   EXPECT_EQ(composeChanges(plane, palette, text, from, view(picture)).count(), 400u);
 }
 
+// What a host drew over the picture goes when its rows are composed again as stale, and only
+// they are.
+TEST(ComposeChanges, StaleRowsAreComposedAgain) {
+  GraphicsPlane plane;
+  Palette palette;
+  TextLayer text;
+  text.locate(3, 1);
+  text.print("LAPO");
+  Picture picture(kComposedPixels);
+  ComposedFrom from;
+  composeChanges(plane, palette, text, from, view(picture));
+  const Picture clean = picture;
+  ComposedRows drawn = pixelRows(36, 12);
+  EXPECT_EQ(drawn.count(), 12u);
+  fillOverlayBox(view(picture), 0, 36, 640, 12, 0x00FF00FF);
+  EXPECT_EQ(composeChanges(plane, palette, text, from, view(picture), drawn), drawn);
+  EXPECT_EQ(picture, clean);
+  EXPECT_EQ(pixelRows(390, 20).count(), 10u);  // cut at the bottom edge
+  EXPECT_EQ(pixelRows(-5, 10).count(), 5u);
+}
+
 // Random drawing, printing and palette changes: after each few, the picture brought up to date
 // is the whole compose pixel for pixel, and every pixel that differs from the picture before
 // lies in a row the compose reported.
