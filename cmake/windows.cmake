@@ -149,7 +149,7 @@ set(LAPO_WINDOWS_LEFT_OUT
 foreach(left_out IN LISTS LAPO_WINDOWS_LEFT_OUT)
   list(REMOVE_ITEM test_sources "${PROJECT_SOURCE_DIR}/${left_out}")
 endforeach()
-add_executable(lapo_tests ${test_sources} src/web/page_keys.cpp)
+add_executable(lapo_tests ${test_sources})
 target_compile_options(lapo_tests PRIVATE ${LAPO_WARNINGS})
 target_include_directories(lapo_tests PRIVATE tests)
 target_compile_options(lapo_tests PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/windows/posix_environment.h")
