@@ -20,11 +20,14 @@ target_link_libraries(lapo_command_line PUBLIC lapo_app)
 set(LAPO_PROGRAM_LIBRARIES lapo_command_line)
 
 if(EMSCRIPTEN)
-  # The headless runner under Node: node --no-experimental-fetch lapo.js --headless --script ...
+  # The headless runner under Node: node lapo.js --headless --script ... The module is compiled
+  # as it loads, from the file beside it: Node's own fetch cannot read a file, and the
+  # asynchronous load would reach for it.
   add_executable(lapo "${LAPO_PROGRAMS_DIR}/node_main.cpp")
   lapo_program_target(lapo)
   target_link_libraries(lapo PRIVATE lapo_command_line)
-  target_link_options(lapo PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  target_link_options(lapo PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                      -sWASM_ASYNC_COMPILATION=0)
 
   # The game on a web page: the browser host and the records in the browser's store.
   add_executable(lapo_page "${LAPO_PROGRAMS_DIR}/page_main.cpp" "${LAPO_PROGRAMS_DIR}/page_runner.cpp")

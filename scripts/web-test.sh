@@ -13,6 +13,7 @@ bash scripts/web.sh --build-only
 cmake --build build --target lapo -j"$(nproc)"
 
 bash tests/web/node_golden_test.sh build/lapo build-web/lapo.js tests/data/golden
+LAPO_NODE_RUNNER="$PWD/build-web/lapo.js" node --test tests/web/node_runner_test.mjs
 
 # playwright-core as pinned in the lockfile; it never downloads a browser, the tests use
 # Debian's /usr/bin/chromium.

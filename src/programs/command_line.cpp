@@ -21,15 +21,27 @@ int runCommandLine(int argc, char** argv, const std::function<int(const Options&
     std::cerr << "lapo: " << error << "\nTry 'lapo --help'.\n";
     return kExitUsage;
   }
+  const bool withWindow = static_cast<bool>(runWindow);
   if (options->help) {
-    std::cout << usageText();
+    std::cout << usageText(withWindow);
     return 0;
   }
   if (options->version) {
     std::cout << "lapo " << LAPO_VERSION << '\n';
     return 0;
   }
-  return options->headless ? runHeadless(*options) : runWindow(*options);
+  if (options->headless && !withWindow && !windowOnlyOption(*options).empty()) {
+    std::cerr << "lapo: " << windowOnlyOption(*options)
+              << " is for the window, and this build has none\nTry 'lapo --help'.\n";
+    return kExitUsage;
+  }
+  if (options->headless) return runHeadless(*options);
+  if (!withWindow) {
+    std::cerr << "lapo: this build has no window; run it with --headless --script FILE, or play "
+                 "it on its web page\n";
+    return kExitFatal;
+  }
+  return runWindow(*options);
 }
 
 }  // namespace lapo

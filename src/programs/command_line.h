@@ -9,7 +9,7 @@
 namespace lapo {
 
 // The exit status of the program for its command line; `runWindow` plays a run that is not
-// headless.
+// headless, and is empty in a build with no window (its --help then leaves the window out).
 int runCommandLine(int argc, char** argv, const std::function<int(const Options&)>& runWindow);
 
 }  // namespace lapo

@@ -2,6 +2,7 @@
 #include "programs/options.h"
 
 #include <charconv>
+#include <utility>
 
 namespace lapo {
 
@@ -95,42 +96,82 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   return options;
 }
 
-std::string usageText() {
-  return "Usage: lapo [options]\n"
-         "A top-down racing game: pick a player and a course, drive three laps.\n"
-         "\n"
-         "Window:\n"
-         "  --scale N         draw each pixel N x N (default: the largest that fits, at most 3)\n"
-         "  --fullscreen      start in full screen (F11 or Alt+Enter toggles it)\n"
-         "  --aspect          show the picture at 4:3, as the old monitors did\n"
-         "  --no-aspect       show the picture at 640 x 400 (after --aspect was remembered)\n"
-         "  --record FILE     write every key of the session to FILE, as a script\n"
-         "  --replay FILE     play the script FILE in the window at the game's speed\n"
-         "  --ghost           race beside the ghost of your best race (F2 hides and shows it)\n"
-         "  --verbose         let the display and sound libraries print their own messages\n"
-         "\n"
-         "Headless:\n"
-         "  --headless        run without a window or sound\n"
-         "  --script FILE     take every key from the script FILE (needed with --headless)\n"
-         "  --dump-dir DIR    write dumps into DIR (default: the current directory)\n"
-         "  --realtime        run at the game's real speed instead of as fast as possible\n"
-         "  --ghost           show the ghost in the dumps (\"ghost\" and the PNG)\n"
-         "\n"
-         "Both:\n"
-         "  --records-dir DIR keep the records in DIR/lapo.dat (DIR is made when missing)\n"
-         "  --user-records    keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
-         "                    as the desktop's menu starts the game\n"
-         "\n"
-         "  --help            show this text\n"
-         "  --version         show the version\n"
-         "\n"
-         "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
-         "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's buttons,\n"
-         "F2 hides or shows the ghost.\n"
-         "Without --records-dir the records are kept in lapo.dat in the current directory;\n"
-         "the best races (the ghosts) in the folder lapo.ghosts beside it. The window's\n"
-         "scale, 4:3 look, full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
-         "(~/.config/lapo/window); the options above win for their run.\n";
+// The first option given that only a window can take, or nothing.
+std::string windowOnlyOption(const Options& options) {
+  const std::pair<bool, const char*> taken[] = {
+      {options.scale != 0, "--scale"},
+      {options.fullscreen, "--fullscreen"},
+      {options.aspect, "--aspect"},
+      {options.noAspect, "--no-aspect"},
+      {!options.recordFile.empty(), "--record"},
+      {!options.replayFile.empty(), "--replay"},
+      {options.verbose, "--verbose"},
+  };
+  for (const auto& [given, name] : taken) {
+    if (given) return name;
+  }
+  return {};
+}
+
+std::string usageText(bool withWindow) {
+  std::string text =
+      withWindow ? "Usage: lapo [options]\n"
+                   "A top-down racing game: pick a player and a course, drive three laps.\n"
+                   "\n"
+                   "Window:\n"
+                   "  --scale N         draw each pixel N x N (default: the largest that fits, at "
+                   "most 3)\n"
+                   "  --fullscreen      start in full screen (F11 or Alt+Enter toggles it)\n"
+                   "  --aspect          show the picture at 4:3, as the old monitors did\n"
+                   "  --no-aspect       show the picture at 640 x 400 (after --aspect was "
+                   "remembered)\n"
+                   "  --record FILE     write every key of the session to FILE, as a script\n"
+                   "  --replay FILE     play the script FILE in the window at the game's speed\n"
+                   "  --ghost           race beside the ghost of your best race (F2 hides and "
+                   "shows it)\n"
+                   "  --verbose         let the display and sound libraries print their own "
+                   "messages\n"
+                   "\n"
+                 : "Usage: lapo --headless --script FILE [options]\n"
+                   "A top-down racing game, run headless: the keys come from a script, the "
+                   "screens\n"
+                   "go to dumps. This build has no window; the game is played on its web page.\n"
+                   "\n";
+  text +=
+      "Headless:\n"
+      "  --headless        run without a window or sound\n"
+      "  --script FILE     take every key from the script FILE (needed with --headless)\n"
+      "  --dump-dir DIR    write dumps into DIR (default: the current directory)\n"
+      "  --realtime        run at the game's real speed instead of as fast as possible\n"
+      "  --ghost           show the ghost in the dumps (\"ghost\"";
+  // The build with no window writes no PNG either.
+  text += withWindow ? " and the PNG)\n\n" : ")\n\n";
+  text += withWindow ? "Both:\n" : "Records:\n";
+  text +=
+      "  --records-dir DIR keep the records in DIR/lapo.dat (DIR is made when missing)\n"
+      "  --user-records    keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
+      "                    as the desktop's menu starts the game\n"
+      "\n"
+      "  --help            show this text\n"
+      "  --version         show the version\n"
+      "\n";
+  if (withWindow) {
+    text +=
+        "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
+        "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's "
+        "buttons,\n"
+        "F2 hides or shows the ghost.\n";
+  }
+  text +=
+      "Without --records-dir the records are kept in lapo.dat in the current directory;\n"
+      "the best races (the ghosts) in the folder lapo.ghosts beside it.";
+  if (withWindow) {
+    text +=
+        " The window's\n"
+        "scale, 4:3 look, full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
+        "(~/.config/lapo/window); the options above win for their run.";
+  }
+  return text + "\n";
 }
 
 }  // namespace lapo

@@ -31,6 +31,9 @@ struct Options {
 
 // Nothing and a message on stderr for a command line it cannot take.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
-std::string usageText();
+// The first option given that only the window takes ("--scale"...), or nothing.
+std::string windowOnlyOption(const Options& options);
+// --help's text: without the window's options and keys for a build that has no window.
+std::string usageText(bool withWindow = true);
 
 }  // namespace lapo

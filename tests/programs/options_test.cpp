@@ -76,5 +76,37 @@ TEST(Options, HelpAndVersionNeedNothingElse) {
   EXPECT_NE(usageText().find("--replay FILE"), std::string::npos);
 }
 
+// A build with no window lists none of the window's options in its help, and refuses them.
+TEST(Options, ABuildWithNoWindowLeavesTheWindowOut) {
+  const std::string headless = usageText(false);
+  for (const char* option : {"--scale", "--fullscreen", "--aspect", "--no-aspect", "--record FILE",
+                             "--replay", "--verbose", "F11", "PNG"}) {
+    EXPECT_EQ(headless.find(option), std::string::npos) << option;
+    EXPECT_NE(usageText().find(option), std::string::npos) << option;
+  }
+  for (const char* option : {"--headless", "--script FILE", "--dump-dir", "--realtime", "--ghost",
+                             "--records-dir", "--user-records", "--version"}) {
+    EXPECT_NE(headless.find(option), std::string::npos) << option;
+  }
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* windowOnly;
+  };
+  const Case cases[] = {
+      {{"--headless", "--script", "in.txt", "--ghost", "--realtime"}, ""},
+      {{"--headless", "--script", "in.txt", "--scale", "2"}, "--scale"},
+      {{"--headless", "--script", "in.txt", "--aspect"}, "--aspect"},
+      {{"--headless", "--script", "in.txt", "--verbose"}, "--verbose"},
+      {{"--fullscreen"}, "--fullscreen"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = parseOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(windowOnlyOption(*options), c.windowOnly);
+  }
+}
+
 }  // namespace
 }  // namespace lapo

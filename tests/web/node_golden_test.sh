@@ -30,7 +30,7 @@ scripts=("$golden"/*.script)
 for script in "${scripts[@]}"; do
   name=$(basename "$script" .script)
   run "$work/native/$name" "$script" "$native"
-  run "$work/web/$name" "$script" node --no-experimental-fetch "$web"
+  run "$work/web/$name" "$script" node "$web"
   native_files=$(cd "$work/native/$name" && find . -type f ! -name '*.png' | sort)
   web_files=$(cd "$work/web/$name" && find . -type f | sort)
   if [ "$native_files" != "$web_files" ]; then
