@@ -59,6 +59,26 @@ var lapoPage = (function () {
     return press;
   }
 
+  // The page's controls come before the game's screen in the order Tab goes through: Tab
+  // reaches the game only while its screen (or the name entry) has the focus, and Shift+Tab
+  // always leaves the screen, so no keyboard is caught in it. A control keeps Enter and Space
+  // for itself; Escape takes a control back to the screen.
+  function onControl() {
+    const focused = document.activeElement;
+    return focused && focused !== canvas && focused !== typing && focused !== document.body;
+  }
+  function pageTakes(event) {
+    if (event.key === "Tab") return event.shiftKey || !gameFocused();
+    if (!onControl()) return false;
+    if (event.key === "Escape") {
+      canvas.focus();
+      event.preventDefault();
+      return true;
+    }
+    return event.key === "Enter" || event.key === " ";
+  }
+  const gameFocused = () => document.activeElement === canvas || document.activeElement === typing;
+
   document.addEventListener("keydown", (event) => {
     wakeAudio();
     if (hasEnded) {
@@ -66,6 +86,7 @@ var lapoPage = (function () {
       return;
     }
     if (event.target && event.target.type === "file") return;
+    if (pageTakes(event)) return;
     if (event.isComposing || event.keyCode === 229) return;  // the input method's own
     const held = lapoKeys.modifiers(event);
     const press = lapoKeys.press(event.key, event.code, held);
@@ -178,6 +199,10 @@ var lapoPage = (function () {
   };
   page.say = say;
 
+  // The file field itself cannot take the focus; its button can.
+  document.getElementById("upload-button").addEventListener(
+      "click", () => document.getElementById("upload").click());
+
   function showEnded(text) {
     hasEnded = true;
     if (page.textTaken) page.textTaken(false);
@@ -197,6 +222,7 @@ var lapoPage = (function () {
   };
   document.getElementById("again").addEventListener("click", () => location.reload());
   canvas.tabIndex = 0;
+  typing.tabIndex = -1;  // focused by the name entry only
   return page;
 })();
 
