@@ -214,6 +214,64 @@ test("the screen fits beside the controls", { timeout: 120000 }, async (t) => {
   }
 });
 
+// q gives up the race: a small button away from the gears, sending its key only when held.
+test("q is small, away from the gears, and needs a hold", { timeout: 120000 }, async (t) => {
+  const server = await serve(pageDir);
+  const { context, page, profile } = await launchPhone(kPortrait);
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await waitFor(page, () => lapoPage.figures.presents > 0, "the first picture");
+    for (const size of [kPortrait, kLandscape]) {
+      await t.test(`${size.width} x ${size.height}`, async () => {
+        await page.setViewportSize(size);
+        await afterLayout(page);
+        const shown = await layout(page);
+        const quit = shown.controls.find((control) => control.key === "q");
+        assert.ok(quit, "no q shown");
+        const gearKeys = ["s", "d", "f", "g"];
+        const gears = shown.controls.filter((control) => gearKeys.includes(control.key));
+        assert.equal(gears.length, 4);
+        for (const gear of gears) {
+          assert.ok(quit.width * quit.height * 4 <= gear.width * gear.height,
+                    `q (${quit.width} x ${quit.height}) is not small beside ${gear.key} ` +
+                    `(${gear.width} x ${gear.height})`);
+          const apart = Math.max(gear.left - quit.right, quit.left - gear.right,
+                                 gear.top - quit.bottom, quit.top - gear.bottom);
+          assert.ok(apart >= 48, `q is ${apart} px from the gear ${gear.key}`);
+        }
+      });
+    }
+    await t.test("a tap sends nothing, a hold sends one q", async () => {
+      await page.evaluate(() => {
+        window.lapoWaits = [];
+        window.lapoCancelled = [];
+        lapoTouch.schedule = (callback, millis) => window.lapoWaits.push({ callback, millis });
+        lapoTouch.cancel = (handle) => window.lapoCancelled.push(handle);
+        window.lapoSent = [];
+        const press = lapoPage.pressKey;
+        lapoPage.pressKey = (key, code) => { window.lapoSent.push(key); press(key, code); };
+      });
+      await page.locator("#touch-quit").tap();
+      await waitFor(page, () => window.lapoCancelled.length === 1, "the end of the tap");
+      assert.deepEqual(await page.evaluate(() => window.lapoSent), [], "a tap sent q");
+      const button = await page.locator("#touch-quit").boundingBox();
+      const at = { x: button.x + button.width / 2, y: button.y + button.height / 2 };
+      const touch = await context.newCDPSession(page);
+      await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
+      await waitFor(page, () => window.lapoWaits.length === 2, "the hold's wait");
+      assert.ok((await page.evaluate(() => window.lapoWaits[1].millis)) >= 500, "a short hold");
+      await page.evaluate(() => window.lapoWaits[1].callback());
+      await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      assert.deepEqual(await page.evaluate(() => window.lapoSent), ["q"]);
+      assert.equal(await page.evaluate(() => window.lapoWaits.length), 2, "the hold repeats");
+    });
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 // Where the controls show: [the browser, the page's address, shown]
 const kShowing = [
   ["a desktop", desktop, "", false],

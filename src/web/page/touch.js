@@ -14,7 +14,10 @@ var lapoTouch = (function () {
   // [the key sent, KeyboardEvent.code, the label]
   const kSteering = [["1", "Digit1", "\u25C0 1"], ["3", "Digit3", "3 \u25B6"]];
   const kGears = [["s", "KeyS", "s"], ["d", "KeyD", "d"], ["f", "KeyF", "f"],
-                  ["g", "KeyG", "g"], ["q", "KeyQ", "q"]];
+                  ["g", "KeyG", "g"]];
+  // q gives up a race and ends the game on a menu: a small button in the bar, away from the
+  // gears, that sends its key only once it has been held this long, so a stray tap does nothing.
+  const kQuitHoldMillis = 600;
   const kPad = [..."1234567890"].map((digit) => [digit, "Digit" + digit, digit])
                    .concat([["Backspace", "Backspace", "\u232B"], ["Enter", "Enter", "\u23CE"]]);
   const touch = {
@@ -24,7 +27,8 @@ var lapoTouch = (function () {
     cancel: (handle) => window.clearTimeout(handle),
   };
 
-  function holdable(button, key, code) {
+  // A held control repeats its key; one with `holdMillis` sends it once, only when held so long.
+  function holdable(button, key, code, holdMillis = 0) {
     let pending = null;
     let pointer = null;
     const release = () => {
@@ -45,6 +49,13 @@ var lapoTouch = (function () {
       pointer = event.pointerId;
       try { button.setPointerCapture(event.pointerId); } catch (error) { /* synthetic */ }
       button.classList.add("held");
+      if (holdMillis > 0) {
+        pending = touch.schedule(() => {
+          pending = null;
+          page.pressKey(key, code);
+        }, holdMillis);
+        return;
+      }
       page.pressKey(key, code);
       repeat(kRepeatDelayMillis);
     });
@@ -52,6 +63,17 @@ var lapoTouch = (function () {
       button.addEventListener(name, (event) => { if (event.pointerId === pointer) release(); });
     }
     button.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
+
+  function quitButton() {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.id = "touch-quit";
+    button.dataset.key = "q";
+    button.textContent = "hold q";
+    button.setAttribute("aria-label", "q (hold to quit)");
+    holdable(button, "q", "KeyQ", kQuitHoldMillis);
+    return button;
   }
 
   function group(id, keys) {
@@ -117,6 +139,7 @@ var lapoTouch = (function () {
   box.id = "touch-keys";
   label.append(box, " Touch keys");
   document.getElementById("bar").insertBefore(label, document.getElementById("download"));
+  document.getElementById("bar").prepend(quitButton());
   box.addEventListener("change", () => {
     try { localStorage.setItem(kRemembered, box.checked ? "1" : "0"); } catch (error) { /* */ }
     show(box.checked);
