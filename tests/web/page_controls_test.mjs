@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  launch, nativePicture, pageDir, pressForChange, serve, waitForPicture,
+  launch, nativePicture, pageDir, pressForChange, serve, waitFor, waitForPicture,
 } from "./page_driver.mjs";
 
 // Every control a keyboard player must reach, by its id.
@@ -59,10 +59,17 @@ test("a keyboard reaches every control of the page", { timeout: 120000 }, async 
       await page.keyboard.press("Space");
       assert.equal(await page.isChecked("#ghost"), !ghost, "Space did not tick the box");
       await page.keyboard.press("Space");
+      // Enter on "Upload lapo.dat" opens the file field (its dialog is kept shut here).
+      await page.evaluate(() => {
+        window.lapoUploads = 0;
+        document.getElementById("upload").addEventListener("click", (event) => {
+          ++window.lapoUploads;
+          event.preventDefault();
+        });
+      });
       await page.focus("#upload-button");
-      const chooser = page.waitForEvent("filechooser", { timeout: 10000 });
       await page.keyboard.press("Enter");
-      await chooser;
+      await waitFor(page, () => window.lapoUploads === 1, "the file field opened");
       assert.deepEqual(await takenKeys(page), [], "the game took a control's key");
       await page.focus("#download");
       await page.keyboard.press("Escape");
