@@ -27,10 +27,10 @@ include(cmake/programs.cmake)
 set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
 # The page's scripts that run inside the module, in this order: the facts it shares with the
-# hosts (written by the native build), its key names, the records' store, the one game a browser
-# runs, the page's side of the game.
+# hosts (written by the native build), its key names, where its screen goes, the records' store,
+# the one game a browser runs, the page's side of the game.
 set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js")
-foreach(script keys.js records_store.js one_game.js page.js)
+foreach(script keys.js screen_fit.js records_store.js one_game.js page.js)
   list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
 endforeach()
 list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)

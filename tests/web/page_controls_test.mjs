@@ -12,7 +12,7 @@ import {
 } from "./page_driver.mjs";
 
 // Every control a keyboard player must reach, by its id.
-const kControls = ["aspect", "ghost", "touch-keys", "download", "upload-button", "licence",
+const kControls = ["aspect", "fill", "ghost", "touch-keys", "download", "upload-button", "licence",
                    "screen"];
 
 const focused = (page) => page.evaluate(() => document.activeElement.id || "");

@@ -40,9 +40,11 @@ export function serve(root) {
   });
 }
 
-export async function launch() {
+// `options` adds to the browser context's (a viewport, a device pixel ratio...).
+export async function launch(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
+    ...options,
     executablePath: "/usr/bin/chromium",
     headless: true,
     chromiumSandbox: process.getuid() !== 0,  // Chromium's sandbox does not run as root

@@ -162,11 +162,14 @@ test("the screen fits beside the controls", { timeout: 120000 }, async (t) => {
         const shown = await layout(page);
         const { screen, stage } = shown;
         assert.deepEqual(shown.viewport, { width: size.width, height: size.height });
+        // The largest whole scale, or with Fill (or below 1x) the largest size that fits.
+        const filling = await page.isChecked("#fill");
         const fits = Math.min(stage.width / 640, stage.height / 400);
-        const scale = fits >= 1 ? Math.floor(fits) : fits;
+        const scale = fits >= 1 && !filling ? Math.floor(fits) : fits;
         assert.equal(screen.width, Math.floor(640 * scale), `${scale}x`);
         assert.equal(screen.height, Math.floor(400 * scale), `${scale}x`);
-        assert.equal(shown.rendering === "auto", scale < 1, `drawn ${shown.rendering} at ${scale}x`);
+        assert.equal(shown.rendering === "auto", !Number.isInteger(scale),
+                     `drawn ${shown.rendering} at ${scale}x`);
         assert.ok(screen.width >= size.width * 0.45, `the screen is small: ${screen.width}`);
         assert.ok(screen.left >= 0 && screen.top >= 0 && screen.right <= size.width &&
                   screen.bottom <= size.height, "the screen is cut off");

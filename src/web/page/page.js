@@ -28,22 +28,6 @@ var lapoPage = (function () {
 
   function say(text) { notice.textContent = text; }
 
-  // The largest whole scale that fits, 640 x 400 (or 640 x 480 for the 4:3 look) a unit;
-  // on a screen too small for 1x, the largest that fits, smoothed.
-  function fit() {
-    const stage = document.getElementById("stage");
-    const aspect = document.getElementById("aspect").checked;
-    const height = aspect ? lapoFacts.aspectHeight : lapoFacts.screenHeight;
-    const room = stage.getBoundingClientRect();
-    const fits = Math.min(room.width / width, room.height / height);
-    const scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = Math.floor(width * scale) + "px";
-    canvas.style.height = Math.floor(height * scale) + "px";
-    canvas.classList.toggle("smooth", scale < 1);  // no row of pixels left out
-  }
-  window.addEventListener("resize", fit);
-  document.getElementById("aspect").addEventListener("change", () => { fit(); canvas.focus(); });
-  fit();
 
   function wakeAudio() {
     if (!page.audio) {
