@@ -71,6 +71,11 @@ test("a keyboard reaches every control of the page", { timeout: 120000 }, async 
       await page.keyboard.press("Enter");
       await waitFor(page, () => window.lapoUploads === 1, "the file field opened");
       assert.deepEqual(await takenKeys(page), [], "the game took a control's key");
+      // Clicked with the mouse, a box gives the keys back to the screen.
+      await page.click("#ghost");
+      await waitFor(page, () => document.activeElement.id === "screen", "the screen's focus");
+      await page.click("#ghost");
+      await waitFor(page, () => document.activeElement.id === "screen", "the screen's focus");
       await page.focus("#download");
       await page.keyboard.press("Escape");
       assert.equal(await focused(page), "screen");

@@ -183,6 +183,11 @@ var lapoPage = (function () {
   };
   page.say = say;
 
+  // A control clicked with the mouse gives the keys back to the game's screen once it has done
+  // its part; one worked from the keyboard (a click of no count) keeps the focus for Tab.
+  document.getElementById("bar").addEventListener("click", (event) => {
+    if (event.detail > 0) setTimeout(() => canvas.focus(), 0);
+  });
   // The file field itself cannot take the focus; its button can.
   document.getElementById("upload-button").addEventListener(
       "click", () => document.getElementById("upload").click());

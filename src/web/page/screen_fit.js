@@ -88,10 +88,7 @@ var lapoFit = (function () {
     try { localStorage.setItem(kRemembered, fill.checked ? "1" : "0"); } catch (error) { /* */ }
     fit.refit();
   });
-  aspect.addEventListener("change", () => {
-    fit.refit();
-    canvas.focus();
-  });
+  aspect.addEventListener("change", fit.refit);
   window.addEventListener("resize", fit.refit);
   // A notice unfolds the bar, so that it is read.
   new MutationObserver(() => document.body.classList.toggle("noticed", notice.textContent !== ""))
