@@ -46,8 +46,10 @@ void turnToFaceRight(Game& game, const ImageBank& images) {
 void slideRight(Game& game, const ImageBank& images) {
   const int bottom = kCarStartY + kCarSize - 1;
   for (int x = kCarStartX; x <= kSlideLastX; ++x) {
+    game.services.beginMove();
     game.services.filledBox(x - 1, kCarStartY, x + kCarSize, bottom, 0);
     game.services.drawImage(x, kCarStartY, images.car(kFacingRight));
+    game.services.endMove();
   }
 }
 

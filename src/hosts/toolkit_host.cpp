@@ -105,8 +105,12 @@ void ToolkitHost::holdWhilePaused(const Machine& machine) {
 void ToolkitHost::displayFrame(const Machine& machine) {
   pump();
   checkQuit();
-  holdWhilePaused(machine);
-  presentIfChanged(machine);
+  // A moving picture half drawn is neither shown nor paused on: both wait for the frame in
+  // which it stands whole again, and the pace stays what it is.
+  if (flicker_ || !machine.moveUnderway) {
+    holdWhilePaused(machine);
+    presentIfChanged(machine);
+  }
   modelMicros_ = machine.clock.micros();
   sleepUntil(pacer_.deadline(Clock::now(), machine.clock.lastFrameDeadline()));
 }

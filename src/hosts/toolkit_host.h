@@ -32,6 +32,9 @@ class ToolkitHost : public Host {
     std::int64_t nanos = 0;
     std::int64_t composeNanos = 0;  // of it, composing the pictures and what is drawn over them
   };
+  // With `flicker`, pictures are shown as the old machine showed them, a moving picture half
+  // drawn included; without (the default), only pictures in which it stands whole.
+  void setFlicker(bool flicker) { flicker_ = flicker; }
   PresentTotals presentTotals() const { return totals_; }
   // The picture last presented, overlays included.
   std::span<const std::uint32_t, kComposedPixels> shownPicture() const {
@@ -85,6 +88,7 @@ class ToolkitHost : public Host {
   ComposedRows overlaid_;
   PresentTotals totals_;
   double modelMicros_ = 0;
+  bool flicker_ = false;
 };
 
 }  // namespace lapo

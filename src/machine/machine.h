@@ -24,6 +24,9 @@ struct Machine {
   // Bumped by every change of the plane, palette or text layer, so a host presents only when
   // something changed.
   std::uint64_t changes = 0;
+  // A moving picture has been taken away and is not yet drawn at its new place: a host may
+  // hold its presents until it is whole again, so the picture never shows without it.
+  bool moveUnderway = false;
   // What the program running on the machine wants to add to a dump: JSON object members
   // (`"name":value,...`), without the braces.
   std::function<std::string()> describeProgram;

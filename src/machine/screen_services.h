@@ -32,6 +32,10 @@ class ScreenServices {
   void drawImage(int x, int y, const Image& image);  // exclusive-or
   void clearScreen();                                // text and graphics
   void clearText();
+  // A moving picture is taken away (beginMove) and drawn again at its new place (endMove):
+  // between the two a host may hold its presents. They cost nothing and draw nothing.
+  void beginMove() { machine_.moveUnderway = true; }
+  void endMove() { machine_.moveUnderway = false; }
 
   // Text. `sjis` is Shift-JIS bytes; use `toShiftJis` for the game's UTF-8 literals.
   void locate(int row, int column);

@@ -66,6 +66,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.aspect = true;
     } else if (arg == "--no-aspect") {
       options.noAspect = true;
+    } else if (arg == "--flicker") {
+      options.flicker = true;
     } else if (arg == "--ghost") {
       options.ghost = true;
     } else if (arg == "--verbose") {
@@ -105,6 +107,7 @@ std::string windowOnlyOption(const Options& options) {
       {options.noAspect, "--no-aspect"},
       {!options.recordFile.empty(), "--record"},
       {!options.replayFile.empty(), "--replay"},
+      {options.flicker, "--flicker"},
       {options.verbose, "--verbose"},
   };
   for (const auto& [given, name] : taken) {
@@ -129,6 +132,8 @@ std::string usageText(bool withWindow) {
                    "  --replay FILE     play the script FILE in the window at the game's speed\n"
                    "  --ghost           race beside the ghost of your best race (F2 hides and "
                    "shows it)\n"
+                   "  --flicker         let the car flicker as it did on the old machine's "
+                   "screen\n"
                    "  --verbose         let the display and sound libraries print their own "
                    "messages\n"
                    "\n"

@@ -23,6 +23,7 @@ struct Options {
   bool noAspect = false;     // --no-aspect: 640 x 400 as it is, whatever was remembered
   std::string recordFile;    // --record FILE
   std::string replayFile;    // --replay FILE
+  bool flicker = false;      // --flicker: show the car half drawn as the old machine did
   bool ghost = false;        // --ghost: race beside the ghost of the driver's best race
   std::string recordsDir;    // --records-dir DIR: lapo.dat there instead of the current directory
   bool userRecords = false;  // --user-records: lapo.dat in the player's data folder

@@ -90,6 +90,7 @@ int runWindow(const Options& options) {
   }
   const std::unique_ptr<SdlHost> window = openWindow(options);
   if (!window) return kExitFatal;
+  window->setFlicker(options.flicker);
   if (const auto note = window->scaleNote()) std::cerr << "lapo: " << *note << '\n';
   if (const auto silence = window->silence()) {
     std::cerr << "lapo: " << *silence << "; the game runs silent\n";

@@ -24,7 +24,9 @@ const Heading& headingEntry(int heading) {
 }
 
 // The car is drawn by exclusive-or, so drawing it again where it stands removes it.
+// Until moveCar draws it again, the car is a moving picture half drawn.
 void removeCar(Game& game, const ImageBank& images) {
+  game.services.beginMove();
   game.services.drawImage(static_cast<int>(game.state.carX), static_cast<int>(game.state.carY),
                           images.car(heading(game)));
 }
@@ -93,6 +95,7 @@ void moveCar(Game& game, const ImageBank& images, int heading) {
   s.carX += static_cast<float>(entry.stepDx);
   s.carY += static_cast<float>(entry.stepDy);
   game.services.drawImage(static_cast<int>(s.carX), static_cast<int>(s.carY), images.car(heading));
+  game.services.endMove();
 }
 
 void bounceCar(Game& game, const ImageBank& images) {

@@ -41,6 +41,10 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
     EXPECT_TRUE(ghost->ghost);
   }
   EXPECT_FALSE(headless->verbose);
+  EXPECT_FALSE(headless->flicker);
+  const auto flicker = parseOptions({"--flicker"}, error);
+  ASSERT_TRUE(flicker) << error;
+  EXPECT_TRUE(flicker->flicker);
 }
 
 TEST(Options, RefusesWhatItCannotTakeWithAReason) {
