@@ -1,7 +1,10 @@
 // The game's run from the first start-up to its end.
 #include "app/run_game.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "app/game_dump.h"
 #include "app/game_flow.h"
@@ -15,16 +18,49 @@ namespace lapo {
 
 namespace {
 
-constexpr int kMessageRow = 24;
+// The message ends on row 24, inside the screen's frame: from column 2 to column 79.
+constexpr int kMessageLastRow = 24;
+constexpr int kMessageColumn = 2;
+constexpr std::size_t kMessageWidth = 78;
 constexpr int kMessageColour = kTextRed;
+
+// The bytes of `sjis` from `from` that fill at most `width` cells: whole characters, up to the
+// last blank that fits when the rest does not.
+std::size_t lineLength(std::string_view sjis, std::size_t from, std::size_t width) {
+  std::size_t end = from;
+  while (end < sjis.size()) {
+    const auto next = end + static_cast<std::size_t>(charLength(sjis, end));
+    if (next - from > width) break;
+    end = next;
+  }
+  if (end == sjis.size()) return end - from;
+  const auto blank = sjis.rfind(' ', end);
+  return blank != std::string_view::npos && blank > from ? blank - from : end - from;
+}
+
+std::vector<std::string> messageLines(std::string_view sjis) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < sjis.size();) {
+    const std::size_t length = lineLength(sjis, at, kMessageWidth);
+    lines.emplace_back(sjis.substr(at, length));
+    at += length;
+    while (at < sjis.size() && sjis[at] == ' ') ++at;
+  }
+  return lines;
+}
 
 // A fatal error is told on the screen's text layer as well as on stderr.
 void showFatal(ScreenServices& services, const std::string& message) {
   std::cerr << "lapo: " << message << '\n';
   try {
-    services.locate(kMessageRow, 1);
+    const std::vector<std::string> lines = messageLines(toShiftJisDropping(message));
+    int row = std::max(1, kMessageLastRow + 1 - static_cast<int>(lines.size()));
     services.setTextColour(kMessageColour);
-    services.print(toShiftJisDropping(message), Ending::kLineEnd);
+    for (const std::string& line : lines) {
+      if (row > kMessageLastRow) break;
+      services.locate(row++, kMessageColumn);
+      services.print(line);
+    }
     services.setTextColour(kDefaultTextColour);
   } catch (...) {
     // The message is on stderr already; the screen is only a courtesy here.
@@ -70,6 +106,7 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   showInDumps(game, records, settings.ghost ? &ghostShow : nullptr);
   RunResult result;
   try {
+    if (!settings.startFault.empty()) throw FatalError(settings.startFault);
     startGame(game, images, records);
   } catch (const ProgramExit& exit) {
     result.status = exit.status;

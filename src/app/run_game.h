@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "machine/host.h"
 #include "roster/records_file.h"
@@ -19,6 +20,9 @@ struct RunResult {
 struct RunSettings {
   bool ghost = false;                                   // --ghost: show the driver's best race
   std::filesystem::path recordsPath{kRecordsFileName};  // --records-dir: where they live
+  // A fault met before the game could start (the records folder cannot be made): told and
+  // held on the screen as the game's own fatal errors are, and the run ends with it.
+  std::string startFault = {};
 };
 
 // Plays the game on `host`, its records in `settings.recordsPath`, until it ends.

@@ -1,8 +1,11 @@
 // Presenting, pacing, the pause and the line wait of the hosts a player looks at.
 #include "hosts/toolkit_host.h"
 
+#include <string_view>
+
 #include "hosts/digit_chooser.h"
 #include "hosts/help_overlay.h"
+#include "hosts/notice_box.h"
 #include "hosts/pause_overlay.h"
 #include "hosts/quit_signal.h"
 
@@ -13,6 +16,17 @@ namespace {
 // While the game waits for a typed line or stands paused, the host looks at the quit flag
 // this often.
 constexpr int kLineWaitMillis = 50;
+
+// Under a message the program ends on, inside the screen's frame.
+constexpr std::string_view kHoldHint = "Any key ends the game.";
+constexpr int kHoldHintRow = 25;
+constexpr int kHoldHintColumn = 2;
+
+ComposedRows drawOverlayTextRows(std::span<std::uint32_t, kComposedPixels> rgb, int row, int column,
+                                 std::string_view text) {
+  drawOverlayText(rgb, row, column, text, kNoticeInk, false);
+  return pixelRows((row - 1) * kCellHeight, kCellHeight);
+}
 
 }  // namespace
 
@@ -78,6 +92,7 @@ ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels>
   }
   if (cursor) drew |= drawTextCursor(rgb, *cursor);
   if (const auto digit = chooserDigit()) drew |= drawChooserOverlay(rgb, *digit);
+  if (holding_) drew |= drawOverlayTextRows(rgb, kHoldHintRow, kHoldHintColumn, kHoldHint);
   if (input_.helpShown()) {
     drew |= drawHelpOverlay(rgb);
   } else if (input_.paused()) {
@@ -146,6 +161,8 @@ void ToolkitHost::discardTypedKeys() {
 }
 
 void ToolkitHost::holdMessage(const Machine& machine) {
+  holding_ = true;
+  input_.onStale();
   switchMode(InputMode::kPoll, machine);
   pump();
   input_.keys().clear();  // keys pressed before the message came do not count as read

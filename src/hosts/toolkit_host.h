@@ -89,6 +89,7 @@ class ToolkitHost : public Host {
   PresentTotals totals_;
   double modelMicros_ = 0;
   bool flicker_ = false;
+  bool holding_ = false;  // a message the program ends on stands on the screen
 };
 
 }  // namespace lapo

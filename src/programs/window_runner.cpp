@@ -50,12 +50,18 @@ std::unique_ptr<SdlHost> openWindow(const Options& options) {
   }
 }
 
+// The records' messages name the file wherever the game was started from.
+std::filesystem::path wholePath(const std::filesystem::path& path) {
+  std::error_code error;
+  auto whole = std::filesystem::absolute(path, error);
+  return error ? path : whole.lexically_normal();
+}
+
 void sayReplayEnded() {
   std::cerr << "lapo: the replay has ended; the keyboard has the game now\n";
 }
 
-int playInWindow(SdlHost& window, const Options& options, Script replay,
-                 const std::filesystem::path& records) {
+int playInWindow(SdlHost& window, const Options& options, Script replay, const RunSettings& run) {
   Host* host = &window;
   std::optional<ReplayHost> replayer;
   std::optional<RecordingHost> recorder;
@@ -63,7 +69,7 @@ int playInWindow(SdlHost& window, const Options& options, Script replay,
     if (!options.replayFile.empty())
       host = &replayer.emplace(std::move(replay), *host, sayReplayEnded);
     if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
-    return runGame(*host, {}, {}, RunSettings{options.ghost, records}).status;
+    return runGame(*host, {}, {}, run).status;
   } catch (const FatalError& error) {
     std::cerr << "lapo: " << error.what() << '\n';
     return kExitFatal;
@@ -82,20 +88,21 @@ int runWindow(const Options& options) {
       return kExitUsage;
     }
   }
-  std::string placeError;
-  const auto records = recordsPath(options, placeError);
-  if (!records) {
-    std::cerr << "lapo: " << placeError << '\n';
+  // A records folder that cannot be made is told in the window, as the records' other faults.
+  RunSettings run{options.ghost, kRecordsFileName, {}};
+  if (const auto records = recordsPath(options, run.startFault))
+    run.recordsPath = wholePath(*records);
+  const std::unique_ptr<SdlHost> window = openWindow(options);
+  if (!window) {
+    if (!run.startFault.empty()) std::cerr << "lapo: " << run.startFault << '\n';
     return kExitFatal;
   }
-  const std::unique_ptr<SdlHost> window = openWindow(options);
-  if (!window) return kExitFatal;
   window->setFlicker(options.flicker);
   if (const auto note = window->scaleNote()) std::cerr << "lapo: " << *note << '\n';
   if (const auto silence = window->silence()) {
     std::cerr << "lapo: " << *silence << "; the game runs silent\n";
   }
-  const int status = playInWindow(*window, options, std::move(replay), *records);
+  const int status = playInWindow(*window, options, std::move(replay), run);
   rememberWindow(*window);
   return status;
 }

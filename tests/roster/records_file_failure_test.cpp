@@ -18,9 +18,10 @@ using testing::runHeadless;
 using testing::ScratchDir;
 
 constexpr int kFatalStatus = 1;
-constexpr std::size_t kMessageRow = 24;
+constexpr std::size_t kMessageLastRow = 24;
 
-// The message as the end dump shows it on row 24, and on stderr.
+// The message as the end dump shows it, its lines ending on row 24 inside the screen's frame
+// (from column 2 on, broken at blanks), and on stderr.
 void expectFatal(const HeadlessRun& run, const fs::path& dumpDir, const std::string& message) {
   EXPECT_EQ(run.status, kFatalStatus);
   EXPECT_NE(run.stderrText.find(message), std::string::npos) << run.stderrText;
@@ -28,7 +29,14 @@ void expectFatal(const HeadlessRun& run, const fs::path& dumpDir, const std::str
   dumps.dir = dumpDir;
   const std::vector<std::string> lines = dumps.textLines("end");
   ASSERT_EQ(lines.size(), 25u);
-  EXPECT_TRUE(lines[kMessageRow - 1].starts_with(message)) << lines[kMessageRow - 1];
+  std::string shown;
+  for (std::size_t row = kMessageLastRow; row > 0 && shown.size() < message.size(); --row) {
+    const std::string& line = lines[row - 1];
+    ASSERT_TRUE(line.starts_with(" ")) << line;  // the frame's column stays clear
+    const auto end = line.find_last_not_of(' ');
+    shown = line.substr(1, end) + (shown.empty() ? "" : " " + shown);
+  }
+  EXPECT_EQ(shown, message);
 }
 
 const std::string kRegisterInSlot1 = "key:0\nkey:1\nline:Taro\n";
@@ -66,6 +74,18 @@ TEST(RecordsFileFailure, AFileThatCannotBeOpenedEndsTheProgramWithTheCause) {
     EXPECT_FALSE(fs::exists(dir.path() / "gone"));
     EXPECT_FALSE(fs::is_regular_file(dir.path() / "lapo.dat"));
   }
+}
+
+TEST(RecordsFileFailure, ALongMessageIsBrokenAtBlanksInsideTheFrame) {
+  ScratchDir dir;
+  const std::string folder(60, 'r');
+  fs::create_directories(dir.path() / folder / "lapo.dat");
+  const HeadlessRun run = runHeadless("key:q\n", dir.path(), {"--records-dir", folder});
+  expectFatal(run, dir.path(), folder + "/lapo.dat: cannot open the records file: Is a directory");
+  const std::vector<std::string> lines = run.textLines("end");
+  std::string first = " " + folder + "/lapo.dat: cannot";  // "open" would end past column 79
+  first.resize(80, ' ');
+  EXPECT_EQ(lines[kMessageLastRow - 2], first);
 }
 
 // How to run the program as a user without the right to write the directory: root may write
