@@ -147,6 +147,8 @@ std::optional<std::string> ToolkitHost::nextKey(InputMode mode, const Machine& m
     if (auto key = input_.takeKey()) {
       if (waited) pacer_.restart();
       lastKey_ = Clock::now();
+      // Enter ends the entry: its cursor goes at once, not when the game next polls.
+      if (*key == std::string(1, kEnterKey)) switchMode(InputMode::kPoll, machine);
       return key;
     }
     presentIfChanged(machine);

@@ -6,13 +6,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "machine/charset.h"
 #include "hosts/typing_overlay.h"
+#include "machine/charset.h"
+#include "machine/compose.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {
@@ -141,6 +144,24 @@ TEST_F(SdlHostTest, AFatalMessageStaysUntilAKeyOrTheWindowsClose) {
     host->holdMessage(machine);
     EXPECT_TRUE(later.sent) << "the message went before the player did anything";
   }
+}
+
+// Enter ends the entry, and its cursor goes with it while the game prints what follows.
+TEST_F(SdlHostTest, TheCursorGoesWithEnter) {
+  frame();
+  type("a");
+  EXPECT_EQ(lineKey(), "a");
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(lineKey(), std::string(1, kEnterKey));
+  machine.text.locate(5, 1);
+  machine.text.print("TABLE");
+  ++machine.changes;
+  frame();
+  std::vector<std::uint32_t> composed(kComposedPixels);
+  composeScreen(machine.plane, machine.palette, machine.text,
+                std::span<std::uint32_t, kComposedPixels>(composed.data(), kComposedPixels));
+  const auto shown = host->shownPicture();
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), composed.begin()));
 }
 
 // While a line is typed the host shows the blinking text cursor over the picture: the screen
