@@ -3,11 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/game_flow.h"
+#include "app/ghost_check.h"
+#include "app/rival_show.h"
+#include "hosts/null_host.h"
 #include "app/run_game.h"
 #include "hosts/script.h"
 #include "hosts/script_host.h"
@@ -70,7 +75,8 @@ RecordedRace driveRace(const std::filesystem::path& recordsPath) {
   showDriveScreen(game, race.images);
   race.finished =
       runRace(game, race.images) == Outcome::kFinished && game.state.lapSumTicks == 10551;
-  race.ghost = GhostRecord{1, 1, game.state.lapSumTicks, notes.polls};
+  race.ghost = GhostRecord{1, 1, game.state.lapSumTicks, notes.polls, "BEN", {}, "0"};
+  race.ghost.lapTicks = drivenLaps(race.ghost);
   race.palette = screen.machine().palette;
   return race;
 }
@@ -106,6 +112,23 @@ void BM_GhostHiddenRace(benchmark::State& state) {
 }
 BENCHMARK(BM_GhostHiddenRace)->Unit(benchmark::kMillisecond);
 
+// Checking a ghost file of a three-lap race: read from its bytes and driven from the start gate
+// of its course on a fresh model, as `lapo --check-ghost` does for each file. The gate itself is
+// built once a course, by the first check on it.
+void BM_GhostCheck(benchmark::State& state) {
+  const RecordedRace& race = recorded();
+  const std::string bytes = encodeGhost(race.ghost);
+  for (auto _ : state) {
+    const GhostCheck check = checkGhostBytes(bytes);
+    if (!check.checked) {
+      state.SkipWithError(check.why.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(check.laps);
+  }
+}
+BENCHMARK(BM_GhostCheck)->Unit(benchmark::kMillisecond);
+
 // One display frame's share: the step at the live clock and the see-through car over the
 // composed picture. Items are display frames.
 void BM_GhostDisplayFrame(benchmark::State& state) {
@@ -129,6 +152,34 @@ void BM_GhostDisplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GhostDisplayFrame);
 
+// One display frame's share of three rivals, the most a race takes: each one's step at the
+// live clock, its tinted car and its name over the composed picture. Items are display frames.
+void BM_ThreeRivalsDisplayFrame(benchmark::State& state) {
+  const RecordedRace& race = recorded();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("lapo-rival-bench-" + std::to_string(::getpid()));
+  std::ofstream(file, std::ios::binary) << encodeGhost(race.ghost);
+  std::ostringstream warnings;
+  RivalShow rivals({file.string(), file.string(), file.string()}, warnings);
+  std::filesystem::remove(file);
+  NullHost host;
+  ScreenServices screen(host);
+  Game game(screen);
+  game.state = startGateOf(1).state;
+  game.current = Screen::kRace;
+  rivals.raceStarted(game);
+  if (!warnings.str().empty()) state.SkipWithError(warnings.str().c_str());
+  std::vector<std::uint32_t> picture(kComposedPixels);
+  for (auto _ : state) {
+    rivals.drawOver(game, picture);
+    benchmark::DoNotOptimize(picture.data());
+    game.state.clockTicks =
+        game.state.clockTicks >= race.ghost.totalTicks ? 0 : game.state.clockTicks + 3;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ThreeRivalsDisplayFrame);
+
 // The whole program headless on a course 1 race that ties the best, with and without --ghost
 // (argument 1 and 0): the difference is what the ghost costs a race, its hidden race included.
 void BM_WholeRunWithGhost(benchmark::State& state) {
@@ -146,7 +197,8 @@ void BM_WholeRunWithGhost(benchmark::State& state) {
   if (!std::filesystem::exists("lapo.ghosts/slot1-course1.ghost")) {
     state.SkipWithError("the first race kept no ghost");
   }
-  const RunSettings settings{state.range(0) != 0};
+  RunSettings settings;
+  settings.ghost = state.range(0) != 0;
   for (auto _ : state) {
     ScriptHost host(script, dir);
     if (runGame(host, {}, {}, settings).status != 0) {

@@ -30,7 +30,8 @@ if(EMSCRIPTEN)
                       -sWASM_ASYNC_COMPILATION=0)
 
   # The game on a web page: the browser host and the records in the browser's store.
-  add_executable(lapo_page "${LAPO_PROGRAMS_DIR}/page_main.cpp" "${LAPO_PROGRAMS_DIR}/page_runner.cpp")
+  add_executable(lapo_page "${LAPO_PROGRAMS_DIR}/page_main.cpp" "${LAPO_PROGRAMS_DIR}/page_runner.cpp"
+                           "${LAPO_PROGRAMS_DIR}/page_ghosts.cpp")
   lapo_program_target(lapo_page)
   target_link_libraries(lapo_page PRIVATE lapo_app lapo_web)
   return()

@@ -20,6 +20,8 @@ lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR
 target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
 target_compile_definitions(lapo_hosts PRIVATE LAPO_NO_PNG)
+# The ghosts a game keeps carry the version that drove them.
+target_compile_definitions(lapo_roster PRIVATE LAPO_VERSION="${PROJECT_VERSION}")
 include(cmake/programs.cmake)
 
 # The page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the game's loop
@@ -35,7 +37,9 @@ foreach(script keys.js screen_fit.js records_store.js one_game.js page.js)
 endforeach()
 list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)
 target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-                    -sFORCE_FILESYSTEM=1 ${page_pre_js})
+                    -sFORCE_FILESYSTEM=1 ${page_pre_js}
+                    # What the page's ghost panel calls, and the memory of the paths it passes.
+                    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link")
 set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}")
 add_custom_command(TARGET lapo_page POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"

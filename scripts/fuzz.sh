@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${LAPO_FUZZ_SECONDS:-60}
 build_dir="$PWD/build-fuzz"
-targets=(number_format records_file name_entry text_layer script game window_settings ghost_file)
+targets=(number_format records_file name_entry text_layer script game window_settings ghost_file ghost_link)
 if [ $# -gt 0 ]; then
   targets=("$@")
 fi

@@ -22,4 +22,5 @@ LAPO_NATIVE="$PWD/build/lapo" LAPO_PAGE_DIR="$PWD/build-web/page" \
   node --test --test-concurrency=1 tests/web/browser_test.mjs tests/web/store_test.mjs \
     tests/web/typing_test.mjs tests/web/touch_test.mjs tests/web/offline_test.mjs \
     tests/web/glyphs_test.mjs tests/web/tabs_test.mjs tests/web/host_core_test.mjs \
-    tests/web/page_controls_test.mjs tests/web/page_fit_test.mjs
+    tests/web/page_controls_test.mjs tests/web/page_fit_test.mjs \
+    tests/web/ghost_link_test.mjs

@@ -1,6 +1,7 @@
 // Showing the ghost.
 #include "app/ghost_show.h"
 
+#include "app/ghost_check.h"
 #include "hosts/json.h"
 #include "machine/compose.h"
 #include "roster/records_file.h"
@@ -29,8 +30,11 @@ void GhostShow::racePolled(const std::string& key) {
 
 void GhostShow::bestRaceKept(const Game& game) {
   const GameState& s = game.state;
-  store_.keep(GhostRecord{static_cast<int>(s.playerSlot), static_cast<int>(s.courseNo),
-                          s.lapSumTicks, racePolls_});
+  GhostRecord ghost{static_cast<int>(s.playerSlot), static_cast<int>(s.courseNo),
+                    s.lapSumTicks, racePolls_, s.currentName, {}, std::string(gameVersion())};
+  // The laps it keeps are those its keys drive from the start gate, as every check drives them.
+  ghost.lapTicks = drivenLaps(ghost);
+  store_.keep(ghost);
 }
 
 void GhostShow::slotRegistered(int slot) {
@@ -51,13 +55,15 @@ ComposedRows GhostShow::drawOver(const Game& game, std::span<std::uint32_t> pict
   return pixelRows(step->carY, car.height());
 }
 
+std::string ghostPlaceJson(const std::optional<GhostStep>& step) {
+  if (!step) return "null";
+  return "{" + jsonMember("x", std::to_string(step->carX)) + "," +
+         jsonMember("y", std::to_string(step->carY)) + "," +
+         jsonMember("heading", std::to_string(step->heading)) + "}";
+}
+
 std::string GhostShow::dumpMember(const Game& game) const {
-  const std::optional<GhostStep> step = shown(game);
-  if (!step) return lapo::jsonMember("ghost", "null");
-  return lapo::jsonMember("ghost", "{" + lapo::jsonMember("x", std::to_string(step->carX)) + "," +
-                                       lapo::jsonMember("y", std::to_string(step->carY)) + "," +
-                                       lapo::jsonMember("heading", std::to_string(step->heading)) +
-                                       "}");
+  return jsonMember("ghost", ghostPlaceJson(shown(game)));
 }
 
 }  // namespace lapo

@@ -17,6 +17,9 @@
 
 namespace lapo {
 
+// `{"x":..,"y":..,"heading":..}` for a ghost's place, `null` for none.
+std::string ghostPlaceJson(const std::optional<GhostStep>& step);
+
 class GhostShow : public GameWatch {
  public:
   // `raced`: the ghost is raced beside and shown (--ghost); best races are kept either way.

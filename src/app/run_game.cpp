@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/game_dump.h"
 #include "app/game_flow.h"
 #include "app/ghost_show.h"
+#include "app/rival_show.h"
 #include "hosts/script_host.h"
 #include "images/image_bank.h"
 #include "machine/charset.h"
@@ -76,18 +78,40 @@ void holdFatal(Host& host, const Machine& machine) {
   }
 }
 
-// What the game adds to a dump, and the ghost over the picture and in the dump when it is raced.
-void showInDumps(const Game& game, const RecordsFile& records, const GhostShow* ghostShow) {
-  Machine& machine = game.services.machine();
-  if (ghostShow == nullptr) {
-    machine.describeProgram = [&game, &records] { return describeGame(game, records); };
-    return;
+// The ghosts and, with --rival, the rivals watch the game go by; the rivals only need to know
+// when a race starts.
+class RaceWatch : public GameWatch {
+ public:
+  RaceWatch(GhostShow& ghosts, RivalShow* rivals) : ghosts_(ghosts), rivals_(rivals) {}
+  void raceStarted(const Game& game) override {
+    ghosts_.raceStarted(game);
+    if (rivals_ != nullptr) rivals_->raceStarted(game);
   }
-  machine.describeProgram = [&game, &records, ghostShow] {
-    return describeGame(game, records) + "," + ghostShow->dumpMember(game);
+  void racePolled(const std::string& key) override { ghosts_.racePolled(key); }
+  void bestRaceKept(const Game& game) override { ghosts_.bestRaceKept(game); }
+  void slotRegistered(int slot) override { ghosts_.slotRegistered(slot); }
+
+ private:
+  GhostShow& ghosts_;
+  RivalShow* rivals_;
+};
+
+// What the game adds to a dump, and over the picture and in the dump the ghost when it is
+// raced and the rivals when there are any.
+void showInDumps(const Game& game, const RecordsFile& records, const GhostShow* ghostShow,
+                 const RivalShow* rivals) {
+  Machine& machine = game.services.machine();
+  machine.describeProgram = [&game, &records, ghostShow, rivals] {
+    return describeGame(game, records) +
+           (ghostShow != nullptr ? "," + ghostShow->dumpMember(game) : "") +
+           (rivals != nullptr ? "," + rivals->dumpMember(game) : "");
   };
-  machine.drawOverlays = [&game, ghostShow](std::span<std::uint32_t> picture) {
-    return ghostShow->drawOver(game, picture);
+  if (ghostShow == nullptr && rivals == nullptr) return;
+  machine.drawOverlays = [&game, ghostShow, rivals](std::span<std::uint32_t> picture) {
+    ComposedRows rows;
+    if (rivals != nullptr) rows |= rivals->drawOver(game, picture);
+    if (ghostShow != nullptr) rows |= ghostShow->drawOver(game, picture);
+    return rows;
   };
 }
 
@@ -101,9 +125,16 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   // The ghosts live beside the records.
   GhostStore ghosts(settings.recordsPath.parent_path() / kGhostFolder);
   GhostShow ghostShow(ghosts, images, settings.ghost);
-  Game game(services, &ghostShow);
+  std::optional<RivalShow> rivalShow;
+  if (!settings.rivals.empty()) {
+    rivalShow.emplace(settings.rivals,
+                      settings.rivalNotes != nullptr ? *settings.rivalNotes : std::cerr);
+  }
+  RaceWatch watch(ghostShow, rivalShow ? &*rivalShow : nullptr);
+  Game game(services, &watch);
   if (setUp) setUp(records);
-  showInDumps(game, records, settings.ghost ? &ghostShow : nullptr);
+  showInDumps(game, records, settings.ghost ? &ghostShow : nullptr,
+              rivalShow ? &*rivalShow : nullptr);
   RunResult result;
   try {
     if (!settings.startFault.empty()) throw FatalError(settings.startFault);

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "machine/host.h"
 #include "roster/records_file.h"
@@ -20,6 +22,9 @@ struct RunResult {
 struct RunSettings {
   bool ghost = false;                                   // --ghost: show the driver's best race
   std::filesystem::path recordsPath{kRecordsFileName};  // --records-dir: where they live
+  std::vector<std::string> rivals;                      // --rival FILE...: ghosts raced beside
+  // Where a rival refused, or of another course, is told; stderr when none.
+  std::ostream* rivalNotes = nullptr;
   // A fault met before the game could start (the records folder cannot be made): told and
   // held on the screen as the game's own fatal errors are, and the run ends with it.
   std::string startFault = {};

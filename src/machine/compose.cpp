@@ -17,13 +17,10 @@ std::uint32_t rgb(unsigned red, unsigned green, unsigned blue) {
   return red << 16 | green << 8 | blue;
 }
 
-// A level 0-15 spreads evenly over 0-255.
 Shades paletteShades(const Palette& palette) {
   Shades shades{};
   for (int colour = 0; colour < kColourCount; ++colour) {
-    const PaletteEntry& entry = palette.entry(colour);
-    shades[static_cast<std::size_t>(colour)] =
-        rgb((entry.red & 15u) * 17u, (entry.green & 15u) * 17u, (entry.blue & 15u) * 17u);
+    shades[static_cast<std::size_t>(colour)] = paletteShade(palette, colour);
   }
   return shades;
 }
@@ -139,6 +136,12 @@ void drawGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph
 }
 
 }  // namespace
+
+// A level 0-15 spreads evenly over 0-255.
+std::uint32_t paletteShade(const Palette& palette, int colour) {
+  const PaletteEntry& entry = palette.entry(colour);
+  return rgb((entry.red & 15u) * 17u, (entry.green & 15u) * 17u, (entry.blue & 15u) * 17u);
+}
 
 void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int column,
                      std::string_view sjis, std::uint32_t ink, bool underlined) {

@@ -59,6 +59,9 @@ ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
 // the picture lies, so that a host shows those rows and puts them back afterwards.
 ComposedRows pixelRows(int top, int height);
 
+// What colour number `colour` (0-15) looks like through `palette`, as 0x00RRGGBB.
+std::uint32_t paletteShade(const Palette& palette, int colour);
+
 // Text a host draws over a composed picture (an input method's composition, a notice); it never
 // enters the text layer. Each character of `sjis` from (row, column) on, in `ink`, as far as
 // the screen's right edge; with a line along the bottom of each glyph when `underlined`.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ghost_check.h"
 #include "hosts/program_start.h"
 #include "machine/exits.h"
 #include "programs/headless_runner.h"
@@ -34,6 +35,9 @@ int runCommandLine(int argc, char** argv, const std::function<int(const Options&
     std::cerr << "lapo: " << windowOnlyOption(*options)
               << " is for the window, and this build has none\nTry 'lapo --help'.\n";
     return kExitUsage;
+  }
+  if (!options->ghostChecks.empty()) {
+    return runGhostChecks(options->ghostChecks, options->json, std::cout);
   }
   if (options->headless) return runHeadless(*options);
   if (!withWindow) {

@@ -39,7 +39,8 @@ int runHeadless(const Options& options) {
       status = kExitFatal;
     }
   };
-  const RunResult result = runGame(host, writeEnd, {}, RunSettings{options.ghost, *records});
+  const RunResult result =
+      runGame(host, writeEnd, {}, RunSettings{options.ghost, *records, options.rivals});
   if (result.inputEnded) std::cerr << "lapo: the script ran out\n";
   return status != 0 && result.status == 0 ? status : result.status;
 }

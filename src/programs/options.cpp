@@ -28,8 +28,22 @@ bool parseScale(const std::string& text, int& scale, std::string& error) {
   return true;
 }
 
+bool checkGhostCombination(const Options& options, std::string& error) {
+  Options alone;
+  alone.ghostChecks = options.ghostChecks;
+  alone.json = options.json;
+  if (options.ghostChecks.empty()) {
+    error = options.json ? "--json is for --check-ghost" : "--check-ghost needs a ghost file";
+  } else if (!(options == alone)) {
+    error = "--check-ghost goes alone (with --json at most): it plays no game";
+  }
+  return error.empty();
+}
+
 bool checkCombination(const Options& options, std::string& error) {
-  if (options.headless && options.script.empty()) {
+  if (options.rivals.size() > kMaxRivals) {
+    error = "--rival is given at most " + std::to_string(kMaxRivals) + " times";
+  } else if (options.headless && options.script.empty()) {
     error = "--headless needs --script FILE";
   } else if (!options.headless && !options.script.empty()) {
     error = "--script is for --headless runs (to play a script in the window, use --replay)";
@@ -49,6 +63,7 @@ bool checkCombination(const Options& options, std::string& error) {
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
+  bool checkingGhosts = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string value;
@@ -74,6 +89,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.verbose = true;
     } else if (arg == "--user-records") {
       options.userRecords = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--check-ghost") {
+      checkingGhosts = true;
+    } else if (arg == "--rival") {
+      if (!takeValue(args, i, value, error)) return std::nullopt;
+      options.rivals.push_back(value);
     } else if (arg == "--script") {
       if (!takeValue(args, i, options.script, error)) return std::nullopt;
     } else if (arg == "--dump-dir") {
@@ -88,12 +110,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!takeValue(args, i, value, error) || !parseScale(value, options.scale, error)) {
         return std::nullopt;
       }
+    } else if (checkingGhosts && arg.rfind("--", 0) != 0) {
+      options.ghostChecks.push_back(arg);  // every file after --check-ghost
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
     }
   }
   if (options.help || options.version) return options;
+  if (checkingGhosts || options.json) {
+    return checkGhostCombination(options, error) ? std::optional(options) : std::nullopt;
+  }
   if (!checkCombination(options, error)) return std::nullopt;
   return options;
 }
@@ -132,6 +159,10 @@ std::string usageText(bool withWindow) {
                    "  --replay FILE     play the script FILE in the window at the game's speed\n"
                    "  --ghost           race beside the ghost of your best race (F2 hides and "
                    "shows it)\n"
+                   "  --rival FILE      race beside the ghost in FILE too, whoever drove it (up to "
+                   "3\n"
+                   "                    times; on its own course only, and only once its keys "
+                   "check)\n"
                    "  --flicker         let the car flicker as it did on the old machine's "
                    "screen\n"
                    "  --verbose         let the display and sound libraries print their own "
@@ -150,12 +181,18 @@ std::string usageText(bool withWindow) {
       "  --realtime        run at the game's real speed instead of as fast as possible\n"
       "  --ghost           show the ghost in the dumps (\"ghost\"";
   // The build with no window writes no PNG either.
-  text += withWindow ? " and the PNG)\n\n" : ")\n\n";
+  text += withWindow ? " and the PNG)\n" : ")\n";
+  text += "  --rival FILE      race beside the ghost in FILE (\"rivals\" in the dumps)\n\n";
   text += withWindow ? "Both:\n" : "Records:\n";
   text +=
       "  --records-dir DIR keep the records in DIR/lapo.dat (DIR is made when missing)\n"
       "  --user-records    keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
       "                    as the desktop's menu starts the game\n"
+      "\n"
+      "Ghosts:\n"
+      "  --check-ghost FILE...  drive each ghost file's keys again and say whether they\n"
+      "                    give the laps and the total it claims (no window, no records)\n"
+      "  --json            print the checks as JSON\n"
       "\n"
       "  --help            show this text\n"
       "  --version         show the version\n"
@@ -165,7 +202,7 @@ std::string usageText(bool withWindow) {
         "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
         "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's "
         "buttons,\n"
-        "F2 hides or shows the ghost.\n";
+        "F2 hides or shows the ghost and the rivals.\n";
   }
   text +=
       "Without --records-dir the records are kept in lapo.dat in the current directory;\n"

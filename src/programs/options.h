@@ -1,6 +1,7 @@
 // The command line: a handful of options, none of which changes how the game plays.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace lapo {
 
 // The largest whole scale the window takes (--scale, and the settings it remembers).
 inline constexpr int kLargestScale = 16;
+inline constexpr std::size_t kMaxRivals = 3;
 
 struct Options {
   bool help = false;
@@ -28,6 +30,10 @@ struct Options {
   std::string recordsDir;    // --records-dir DIR: lapo.dat there instead of the current directory
   bool userRecords = false;  // --user-records: lapo.dat in the player's data folder
   bool verbose = false;      // --verbose: the libraries' own messages on stderr too
+  std::vector<std::string> rivals;       // --rival FILE, up to kMaxRivals: ghosts raced beside
+  std::vector<std::string> ghostChecks;  // --check-ghost FILE...: ghosts to check, no game
+  bool json = false;                     // --json: the checks as JSON
+  bool operator==(const Options&) const = default;
 };
 
 // Nothing and a message on stderr for a command line it cannot take.

@@ -1,9 +1,19 @@
 // The game on the page: the browser host, and the records file's calls reading from and
 // writing through to the browser's store.
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/ghost_check.h"
 #include "app/run_game.h"
 #include "programs/page_runner.h"
+#include "roster/ghost_link.h"
 #include "roster/records_file.h"
 #include "web/page_bridge.h"
 #include "web/page_store.h"
@@ -12,6 +22,9 @@
 namespace lapo {
 
 namespace {
+
+// Outside the records folder: the store keeps nothing of it.
+constexpr const char* kLinkedRival = "/rivals/linked.ghost";
 
 // The system's calls on the program's own copy of the records file: each open reads the file
 // as the browser's store holds it now, so a record another tab stored is read as on the
@@ -47,6 +60,48 @@ FileCalls storeFileCalls() {
   return calls;
 }
 
+// The ghost of the link the page was opened with, checked and kept in the program's files as
+// the race's rival; the page's line says what came of it. None when the link carries none.
+std::vector<std::string> linkedRivals() {
+  const std::string fragment = pageAddressFragment();
+  if (fragment.rfind(kGhostLinkMark, 0) != 0) return {};
+  std::string why;
+  const std::optional<std::string> bytes = ghostBytesOfLink(fragment, why);
+  if (!bytes) {
+    pageShowRival("Rival refused: the link is " + why);
+    return {};
+  }
+  const GhostCheck check = checkGhostBytes(*bytes);
+  pageShowRival(rivalLine(check));
+  if (!check.checked) return {};
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(kLinkedRival).parent_path(), ignored);
+  std::ofstream(kLinkedRival, std::ios::binary) << *bytes;
+  return {kLinkedRival};
+}
+
+// The rivals' lines ("lapo: the rival ... does not race on course 2") on the page's line, each
+// as it is flushed: "The rival of the link drove course 1: it does not race on course 2".
+class RivalNotes : public std::stringbuf {
+ protected:
+  int sync() override {
+    std::string line = str();
+    str("");
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line.rfind(kNotePrefix, 0) == 0) line.erase(0, kNotePrefix.size());
+    if (const std::size_t at = line.find(kLinkedRival); at != std::string::npos) {
+      line.replace(at, std::string_view(kLinkedRival).size(), "of the link");
+    }
+    if (!line.empty())
+      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    if (!line.empty()) pageShowRival(line);
+    return 0;
+  }
+
+ private:
+  static constexpr std::string_view kNotePrefix = "lapo: ";
+};
+
 }  // namespace
 
 int runPage() {
@@ -54,6 +109,10 @@ int runPage() {
   // The ghost is always raced beside; the page's box says whether it is shown.
   RunSettings settings;
   settings.ghost = true;
+  settings.rivals = linkedRivals();
+  RivalNotes notes;
+  std::ostream noteStream(&notes);
+  settings.rivalNotes = &noteStream;
   const RunResult result = runGame(
       host, {}, [](RecordsFile& records) { records.useFileCalls(storeFileCalls()); }, settings);
   pageEnded(result.status);

@@ -89,7 +89,7 @@ int runWindow(const Options& options) {
     }
   }
   // A records folder that cannot be made is told in the window, as the records' other faults.
-  RunSettings run{options.ghost, kRecordsFileName, {}};
+  RunSettings run{options.ghost, kRecordsFileName, options.rivals};
   if (const auto records = recordsPath(options, run.startFault))
     run.recordsPath = wholePath(*records);
   const std::unique_ptr<SdlHost> window = openWindow(options);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kLapTimeRowBase = 17;  // the time of lap k goes on row 18 + k, beside count k
 constexpr int kLapTimeColumn = 60;
-constexpr std::string_view kLapTimeField = "####.##";
 constexpr std::string_view kSecondsText = " sec";
 
 int heading(const Game& game) {

@@ -5,6 +5,7 @@
 
 #include "machine/host.h"
 #include "race/race_loop.h"
+#include "race/race_rules.h"
 
 namespace lapo {
 
@@ -37,11 +38,18 @@ float stepClock(const GameState& s, bool ended) {
   return ended ? s.clockTicks : s.clockTicks - s.gearCost;
 }
 
+// The lap the count last timed; the crossing that starts lap 1 times none.
+void noteLap(const GameState& s, std::array<float, 3>& laps) {
+  const int lap = static_cast<int>(s.lineCrossings - kFirstTimedCrossing);
+  if (lap >= 0 && lap < static_cast<int>(laps.size()))
+    laps[static_cast<std::size_t>(lap)] = s.lapTicks;
+}
+
 }  // namespace
 
 std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const GameState& start,
                                        const ImageBank& images, const GhostRecord& ghost,
-                                       std::string& why) {
+                                       std::string& why, std::array<float, 3>* laps) {
   GhostKeys keys(ghost.polls);
   ScreenServices services(keys);
   services.machine().plane = startPlane;
@@ -52,17 +60,22 @@ std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const Ga
   track.reserve(ghost.polls.size() + 1);
   track.push_back(stepOf(race.state, race.state.clockTicks));
   std::optional<Outcome> outcome;
+  std::array<float, 3> driven{};
   while (!outcome && keys.used() < ghost.polls.size()) {
     outcome = raceFrame(race, images);
     track.push_back(stepOf(race.state, stepClock(race.state, outcome.has_value())));
+    noteLap(race.state, driven);
   }
   if (outcome != Outcome::kFinished || !raceDrivenToTheEnd(race.state)) {
     why = "its keys do not end at a final crossing";
   } else if (keys.used() != ghost.polls.size()) {
     why = "its race ends before its last key";
   } else if (race.state.lapSumTicks != ghost.totalTicks) {
-    why = "its race does not come to its own total";
+    why = "its keys give another total than it claims";
+  } else if (ghost.format != kFirstGhostFormat && driven != ghost.lapTicks) {
+    why = "its keys give other laps than it claims";
   } else {
+    if (laps != nullptr) *laps = driven;
     return track;
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 // copy of the screen, so that nothing of it reaches the real machine, its clock or its records.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ using GhostTrack = std::vector<GhostStep>;
 // Drives `ghost` from `start` (the state as the race starts) on a copy of `startPlane`: the
 // start position first, then one step a race poll. Nothing, with `why` saying what is wrong,
 // when the keys do not end the race at a fourth crossing with their last poll, or end it with
-// another total than the ghost's.
+// another total (or, in a file that claims them, other laps) than the ghost's. `laps`, when
+// given, gets the ticks of the three laps the keys drove.
 std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const GameState& start,
                                        const ImageBank& images, const GhostRecord& ghost,
-                                       std::string& why);
+                                       std::string& why, std::array<float, 3>* laps = nullptr);
 
 // The last step whose clock is not past `clockTicks`; the track is never empty.
 const GhostStep& ghostStepAt(const GhostTrack& track, float clockTicks);

@@ -30,12 +30,6 @@ void setGear(GameState& s, const Gear& gear) {
   s.gearCost = gear.gearCost;
 }
 
-void startRace(Game& game) {
-  printAt(game.services, kQuitHint);
-  game.services.setTextColour(kPlainColour);
-  setGear(game.state, kRaceStartGear);
-  if (game.watch != nullptr) game.watch->raceStarted(game);
-}
 
 void showCrossingCount(Game& game) {
   const float count = game.state.lineCrossings;
@@ -52,6 +46,13 @@ void takeGearKey(GameState& s) {
 }
 
 }  // namespace
+
+void startRace(Game& game) {
+  printAt(game.services, kQuitHint);
+  game.services.setTextColour(kPlainColour);
+  setGear(game.state, kRaceStartGear);
+  if (game.watch != nullptr) game.watch->raceStarted(game);
+}
 
 std::optional<Outcome> raceFrame(Game& game, const ImageBank& images) {
   GameState& s = game.state;

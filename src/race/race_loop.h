@@ -11,6 +11,10 @@ namespace lapo {
 // Ends with Outcome::kFinished when the line count ends the race, or Outcome::kRestart on "q".
 Outcome runRace(Game& game, const ImageBank& images);
 
+// The race start, run once after "s": the quit hint and the start gear. The state and the plane
+// are then what the race's first frame starts from.
+void startRace(Game& game);
+
 // One race frame: the poll, the turn, the step, the count, the gear, the wait. An outcome when
 // the race is over. The ghost's hidden race runs the same frames.
 std::optional<Outcome> raceFrame(Game& game, const ImageBank& images);

@@ -14,6 +14,9 @@ inline constexpr float kTicksPerSecond = 100;
 inline constexpr float kStepTicks = 1;     // every step of the car
 inline constexpr float kCrashTicks = 200;  // the penalty of a crash
 inline constexpr int kTimedLaps = 3;
+// How the race prints a lap's seconds, and the results screen the total.
+inline constexpr std::string_view kLapTimeField = "####.##";
+inline constexpr std::string_view kResultTimeField = "#####.##";
 
 // The courses the records keep a best time of are timed; the one after them, the last, is the
 // practice course, which keeps none.

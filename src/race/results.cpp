@@ -18,7 +18,7 @@ constexpr int kLastPanelRow = 23;
 // Columns 5-40 only: the crossing counts and lap times right of them stay.
 constexpr std::string_view kBlankColumns = "                                    ";
 
-constexpr std::string_view kTimeField = "#####.##";
+constexpr std::string_view kTimeField = kResultTimeField;
 // The average is of three laps, however the race ended.
 constexpr float kTicksPerAverageLap = kTicksPerSecond * kTimedLaps;
 

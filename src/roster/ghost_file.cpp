@@ -1,6 +1,7 @@
-// Writing and reading the bytes of a ghost.
+// Writing and reading the bytes of a ghost, in both of its formats.
 #include "roster/ghost_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "roster/records_file.h"
@@ -23,9 +24,9 @@ std::uint32_t bitsOfFloat(float value) {
 }
 
 constexpr std::string_view kMagic = "LAPOGHST";
-constexpr std::uint8_t kFormat = 1;
-constexpr std::size_t kHeaderLength = 20;
+constexpr std::size_t kCountEnd = 20;  // the magic, format, slot, course, zero, total and count
 constexpr std::size_t kSumLength = 4;
+constexpr std::size_t kLapsLength = 12;
 constexpr std::string_view kActingKeys = "13sdfg";
 
 std::uint32_t fnv1a(std::string_view bytes) {
@@ -53,13 +54,18 @@ bool knownPoll(char poll) {
   return poll == kNoKeyPoll || poll == kIdleKeyPoll || kActingKeys.find(poll) != kActingKeys.npos;
 }
 
-// The header's own fields; `why` names the first that is wrong.
+bool printableVersion(std::string_view version) {
+  return std::all_of(version.begin(), version.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// The header's own fields up to the count of polls; `why` names the first that is wrong.
 bool readHeader(std::string_view bytes, GhostRecord& ghost, std::size_t& polls, std::string& why) {
   if (bytes.substr(0, kMagic.size()) != kMagic) {
     why = "not a ghost file";
     return false;
   }
-  if (static_cast<std::uint8_t>(bytes[8]) != kFormat || bytes[11] != 0) {
+  ghost.format = static_cast<std::uint8_t>(bytes[8]);
+  if ((ghost.format != kFirstGhostFormat && ghost.format != kGhostFormat) || bytes[11] != 0) {
     why = "an unknown ghost format";
     return false;
   }
@@ -79,6 +85,47 @@ bool readHeader(std::string_view bytes, GhostRecord& ghost, std::size_t& polls, 
   return true;
 }
 
+// Format 2's name, laps and version from `at` on; `at` ends where the polls begin.
+bool readDriver(std::string_view bytes, GhostRecord& ghost, std::size_t& at, std::string& why) {
+  const std::size_t fixed = kGhostNameLength + kLapsLength + 1;
+  if (bytes.size() < at + fixed) {
+    why = "cut short";
+    return false;
+  }
+  ghost.name = std::string(bytes.substr(at, kGhostNameLength));
+  at += kGhostNameLength;
+  for (float& lap : ghost.lapTicks) {
+    lap = floatOfBits(wordAt(bytes, at));
+    at += 4;
+  }
+  const std::size_t versionLength = static_cast<std::uint8_t>(bytes[at++]);
+  if (versionLength > kMaxGhostVersion) {
+    why = "an impossible version";
+    return false;
+  }
+  if (bytes.size() < at + versionLength) {
+    why = "cut short";
+    return false;
+  }
+  ghost.version = std::string(bytes.substr(at, versionLength));
+  at += versionLength;
+  if (!printableVersion(ghost.version)) {
+    why = "an impossible version";
+    return false;
+  }
+  return true;
+}
+
+void putDriver(std::string& out, const GhostRecord& ghost) {
+  std::string name = ghost.name.substr(0, kGhostNameLength);
+  name.resize(kGhostNameLength, ' ');
+  out += name;
+  for (const float lap : ghost.lapTicks) putWord(out, bitsOfFloat(lap));
+  const std::string_view version = std::string_view(ghost.version).substr(0, kMaxGhostVersion);
+  out += static_cast<char>(version.size());
+  out += version;
+}
+
 }  // namespace
 
 char ghostPollByte(std::string_view key) {
@@ -93,42 +140,47 @@ std::string ghostPollKey(char poll) {
 
 std::string encodeGhost(const GhostRecord& ghost) {
   std::string out(kMagic);
-  out += static_cast<char>(kFormat);
+  out += static_cast<char>(ghost.format);
   out += static_cast<char>(ghost.slot);
   out += static_cast<char>(ghost.course);
   out += '\0';
   putWord(out, bitsOfFloat(ghost.totalTicks));
   putWord(out, static_cast<std::uint32_t>(ghost.polls.size()));
+  if (ghost.format != kFirstGhostFormat) putDriver(out, ghost);
   out += ghost.polls;
   putWord(out, fnv1a(out));
   return out;
 }
 
 std::optional<GhostRecord> decodeGhost(std::string_view bytes, std::string& why) {
-  if (bytes.size() < kHeaderLength + kSumLength) {
+  if (bytes.size() < kCountEnd + kSumLength) {
     why = "too short";
     return std::nullopt;
   }
   GhostRecord ghost;
   std::size_t polls = 0;
   if (!readHeader(bytes, ghost, polls, why)) return std::nullopt;
-  if (bytes.size() != kHeaderLength + polls + kSumLength) {
-    why = bytes.size() < kHeaderLength + polls + kSumLength ? "cut short" : "too long";
+  std::size_t at = kCountEnd;
+  if (ghost.format == kGhostFormat && !readDriver(bytes, ghost, at, why)) return std::nullopt;
+  if (bytes.size() != at + polls + kSumLength) {
+    why = bytes.size() < at + polls + kSumLength ? "cut short" : "too long";
     return std::nullopt;
   }
-  const std::size_t sumAt = kHeaderLength + polls;
+  const std::size_t sumAt = at + polls;
   if (fnv1a(bytes.substr(0, sumAt)) != wordAt(bytes, sumAt)) {
     why = "damaged (its check sum does not match)";
     return std::nullopt;
   }
-  ghost.polls = std::string(bytes.substr(kHeaderLength, polls));
-  for (const char poll : ghost.polls) {
-    if (!knownPoll(poll)) {
-      why = "a key the race cannot have had";
-      return std::nullopt;
-    }
+  ghost.polls = std::string(bytes.substr(at, polls));
+  if (!std::all_of(ghost.polls.begin(), ghost.polls.end(), knownPoll)) {
+    why = "a key the race cannot have had";
+    return std::nullopt;
   }
   return ghost;
+}
+
+std::string_view gameVersion() {
+  return LAPO_VERSION;
 }
 
 }  // namespace lapo

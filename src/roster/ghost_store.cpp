@@ -58,27 +58,38 @@ void GhostStore::keep(const GhostRecord& ghost) noexcept {
   }
 }
 
+std::optional<std::string> readGhostBytes(const std::filesystem::path& path, std::string& why) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) {
+    why = error.message();
+    return std::nullopt;
+  }
+  if (size > kLongestGhostFile) {
+    why = "too long";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    why = "it cannot be read";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
   try {
     const std::filesystem::path path = pathOf(slot, course);
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    static_cast<void>(std::filesystem::file_size(path, error));  // is there a file at all?
     if (error) {
       warn("no ghost for this race (" + path.string() + ": " + error.message() + ")");
       return std::nullopt;
     }
-    if (size > kLongestGhostFile) {
-      warn("the ghost " + path.string() + " is ignored: too long");
-      return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      warn("the ghost " + path.string() + " is ignored: it cannot be read");
-      return std::nullopt;
-    }
     std::string why;
-    std::optional<GhostRecord> ghost = decodeGhost(bytes, why);
+    const std::optional<std::string> bytes = readGhostBytes(path, why);
+    std::optional<GhostRecord> ghost = bytes ? decodeGhost(*bytes, why) : std::nullopt;
     if (!ghost) {
       warn("the ghost " + path.string() + " is ignored: " + why);
       return std::nullopt;

@@ -15,6 +15,10 @@ namespace lapo {
 
 inline constexpr std::string_view kGhostFolder = "lapo.ghosts";
 
+// The bytes of the ghost file at `path`, or nothing with `why` saying what is wrong (missing,
+// unreadable, too long to be a ghost).
+std::optional<std::string> readGhostBytes(const std::filesystem::path& path, std::string& why);
+
 class GhostStore {
  public:
   explicit GhostStore(std::filesystem::path folder = std::filesystem::path(kGhostFolder));

@@ -35,6 +35,12 @@ EM_JS(void, lapo_count_busy, (double millis, double modelMicros, double composeM
 EM_JS(int, lapo_moved, (), { return lapoOneGame.moved ? 1 : 0; });
 EM_ASYNC_JS(void, lapo_hold, (), { await lapoOneGame.hold(); });
 EM_JS(void, lapo_ended, (int status), { lapoPage.ended(status); });
+// The fragment's length in bytes without its terminating zero, and the fragment into `out`.
+EM_JS(int, lapo_address_fragment_length, (), { return lengthBytesUTF8(location.hash); });
+EM_JS(void, lapo_address_fragment, (char* out, int size), {
+  stringToUTF8(location.hash, out, size);
+});
+EM_JS(void, lapo_show_rival, (const char* line), { lapoPage.showRival(UTF8ToString(line)); });
 // clang-format on
 
 }  // namespace
@@ -83,6 +89,18 @@ void pageCountBusy(double millis, double modelMicros, double composeMillis) {
 
 void pageEnded(int status) {
   lapo_ended(status);
+}
+
+std::string pageAddressFragment() {
+  const int length = lapo_address_fragment_length();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  lapo_address_fragment(text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void pageShowRival(const std::string& line) {
+  lapo_show_rival(line.c_str());
 }
 
 }  // namespace lapo

@@ -45,5 +45,9 @@ void pageSleep(double millis);
 void pageCountBusy(double millis, double modelMicros, double composeMillis);
 // The game has ended with `status`: the page says so and offers to start again.
 void pageEnded(int status);
+// The page's address from its "#" on ("" when it has none): a link may carry a ghost there.
+std::string pageAddressFragment();
+// The page's line on the rival it was given.
+void pageShowRival(const std::string& line);
 
 }  // namespace lapo

@@ -13,44 +13,24 @@
 
 #include <png.h>
 
+#include "app/ghost_runs.h"
+#include "roster/ghost_file.h"
 #include "support/headless.h"
 
 namespace lapo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::firstRaceScript;
 using testing::HeadlessRun;
+using testing::kDenseFrames;
+using testing::placeAtClock;
+using testing::pngPixels;
 using testing::readFile;
 using testing::runHeadless;
 using testing::ScratchDir;
 
-// The first race is dumped after each of its first frames, b0 (the start) to bN.
-constexpr int kDenseFrames = 160;
 constexpr int kGhostDumps = 14;
-
-// The committed course 1 race (ALICE registered in slot 3, a best of 51.43) with a dump after
-// every poll of its first frames.
-std::string firstRaceScript() {
-  std::istringstream in(testing::goldenScript("course1"));
-  std::string out;
-  int frame = -1;
-  for (std::string line; std::getline(in, line);) {
-    const bool idle = line.rfind("idle:", 0) == 0;
-    if (frame >= 0 && frame < kDenseFrames && (idle || line.rfind("key:", 0) == 0)) {
-      for (int poll = idle ? std::stoi(line.substr(5)) : 1; poll > 0; --poll) {
-        out += (idle ? std::string("idle:1") : line) + "\n";
-        if (frame < kDenseFrames) out += "dump:b" + std::to_string(++frame) + "\n";
-      }
-      continue;
-    }
-    out += line + "\n";
-    if (line == "key:s") {
-      frame = 0;
-      out += "dump:b0\n";
-    }
-  }
-  return out;
-}
 
 // ALICE again on course 1, in Top from the first frame, straight along the top lane, dumped
 // every ten frames; "q" gives the race up and "q" quits.
@@ -62,21 +42,6 @@ std::string secondRaceScript() {
 
 std::string ghostDump(int i) {
   return "g" + std::to_string(i);
-}
-
-// The pixels of a dump's PNG, 0xRRGGBB each.
-std::vector<std::uint32_t> pngPixels(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.string().c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
-  std::vector<std::uint32_t> pixels;
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    pixels.push_back(static_cast<std::uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
-  }
-  return pixels;
 }
 
 nlohmann::json withoutGhost(nlohmann::json json) {
@@ -121,12 +86,21 @@ TEST_F(GhostHeadless, TheBestRaceIsKeptBesideTheRecordsFile) {
   EXPECT_EQ(first->json("results")["state"]["lapSumTicks"], 5143);
   const std::string ghost = readFile(ghostFile(first->dir));
   ASSERT_GE(ghost.size(), 24U);
-  EXPECT_EQ(ghost.substr(0, 11), std::string("LAPOGHST\x01\x03\x01", 11));
+  EXPECT_EQ(ghost.substr(0, 11), std::string("LAPOGHST\x02\x03\x01", 11));
+  // The driver's name as the records file holds it, then the laps, then the version.
+  EXPECT_EQ(ghost.substr(20, 20), "ALICE               ");
+  std::string why;
+  const auto kept = decodeGhost(ghost, why);
+  ASSERT_TRUE(kept.has_value()) << why;
+  EXPECT_EQ(kept->lapTicks[0] + kept->lapTicks[1] + kept->lapTicks[2], 5143.0F);
+  EXPECT_GT(kept->lapTicks[2], 0.0F);
+  EXPECT_EQ(kept->version, gameVersion());
   // One byte a race poll: 65 frames to the first crossing and three laps of 718, the last
   // frame the fourth crossing.
-  EXPECT_EQ(ghost.size(), 20U + 2219U + 4U);
-  EXPECT_EQ(ghost[20], '\0');
-  EXPECT_EQ(ghost[20 + 9], 'g');
+  const std::size_t polls = 20U + 20U + 12U + 1U + gameVersion().size();
+  EXPECT_EQ(ghost.size(), polls + 2219U + 4U);
+  EXPECT_EQ(ghost[polls], '\0');
+  EXPECT_EQ(ghost[polls + 9], 'g');
   EXPECT_FALSE(first->json("b5").contains("ghost"));  // no --ghost, no member
 }
 
@@ -140,18 +114,7 @@ TEST_F(GhostHeadless, TheGhostStandsWhereTheBestRaceWasAtTheSameClock) {
     const auto dump = run.json(ghostDump(i));
     ASSERT_EQ(dump["screen"], "race");
     const double clock = dump["state"]["clockTicks"];
-    // The best race's car after its last frame whose step came at or before that clock.
-    int frame = 0;
-    for (int k = 1; k <= kDenseFrames; ++k) {
-      const auto state = first->json("b" + std::to_string(k))["state"];
-      if (state["clockTicks"].get<double>() - state["gearCost"].get<double>() > clock) break;
-      frame = k;
-    }
-    ASSERT_LT(frame, kDenseFrames) << "the first race's dumps end too early";
-    const auto best = first->json("b" + std::to_string(frame))["state"];
-    const nlohmann::json expected = {
-        {"x", best["carX"]}, {"y", best["carY"]}, {"heading", best["Direction"]}};
-    EXPECT_EQ(dump["ghost"], expected) << ghostDump(i) << " at clock " << clock;
+    EXPECT_EQ(dump["ghost"], placeAtClock(*first, clock)) << ghostDump(i) << " at clock " << clock;
     ahead += dump["ghost"]["x"] != dump["state"]["carX"] ? 1 : 0;
   }
   EXPECT_GT(ahead, 0);                           // the live race is not the best one

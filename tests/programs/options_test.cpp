@@ -45,6 +45,15 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   const auto flicker = parseOptions({"--flicker"}, error);
   ASSERT_TRUE(flicker) << error;
   EXPECT_TRUE(flicker->flicker);
+
+  // Rivals, up to three, in the order given; the checks take every file after them.
+  const auto rivals = parseOptions({"--rival", "a.ghost", "--ghost", "--rival", "b.ghost"}, error);
+  ASSERT_TRUE(rivals) << error;
+  EXPECT_EQ(rivals->rivals, (std::vector<std::string>{"a.ghost", "b.ghost"}));
+  const auto checks = parseOptions({"--check-ghost", "a.ghost", "--json", "b.ghost"}, error);
+  ASSERT_TRUE(checks) << error;
+  EXPECT_EQ(checks->ghostChecks, (std::vector<std::string>{"a.ghost", "b.ghost"}));
+  EXPECT_TRUE(checks->json);
 }
 
 TEST(Options, RefusesWhatItCannotTakeWithAReason) {
@@ -64,6 +73,12 @@ TEST(Options, RefusesWhatItCannotTakeWithAReason) {
       {{"--aspect", "--no-aspect"}, "--aspect and --no-aspect do not go together"},
       {{"--user-records", "--records-dir", "d"},
        "--records-dir and --user-records do not go together"},
+      {{"--rival", "a", "--rival", "b", "--rival", "c", "--rival", "d"}, "at most 3 times"},
+      {{"--rival"}, "--rival needs a value"},
+      {{"--check-ghost"}, "--check-ghost needs a ghost file"},
+      {{"--json"}, "--json is for --check-ghost"},
+      {{"--check-ghost", "a", "--headless"}, "--check-ghost goes alone"},
+      {{"a.ghost"}, "unknown option a.ghost"},
   };
   for (const Case& c : cases) {
     std::string error;

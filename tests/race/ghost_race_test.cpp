@@ -62,7 +62,12 @@ class GhostRaceTest : public RaceTest {
     live.push_back(liveStep(game.state, 0));
     EXPECT_EQ(runRace(game, images), Outcome::kFinished);
     live.push_back(liveStep(game.state, game.state.clockTicks));
-    return GhostRecord{1, 1, game.state.lapSumTicks, watch.polls};
+    // The laps as the race printed them, in ticks, on rows 19 to 21 from column 60.
+    std::array<float, 3> laps{};
+    for (int lap = 0; lap < 3; ++lap) {
+      laps[static_cast<std::size_t>(lap)] = std::stof(textAt(19 + lap, 60, 7)) * 100;
+    }
+    return GhostRecord{1, 1, game.state.lapSumTicks, watch.polls, "RACER", laps, "0"};
   }
   std::optional<GhostTrack> ghostOf(const GhostRecord& ghost) {
     why.clear();
@@ -78,8 +83,18 @@ class GhostRaceTest : public RaceTest {
 };
 
 TEST_F(GhostRaceTest, TheGhostGoesWhereTheRaceWentAtTheSameClock) {
-  const auto track = ghostOf(race());
+  GhostRecord ghost = race();
+  std::array<float, 3> laps{};
+  const auto track = runGhostRace(startPlane, startState, images, ghost, why, &laps);
   ASSERT_TRUE(track.has_value()) << why;
+  // The laps the keys drove are the laps the race printed, and they add up to its total.
+  EXPECT_EQ(laps, ghost.lapTicks);
+  EXPECT_GT(laps[2], 0);
+  EXPECT_EQ(laps[0] + laps[1] + laps[2], game.state.lapSumTicks);
+  // A format 1 ghost claims no laps: its keys alone decide.
+  ghost.format = kFirstGhostFormat;
+  ghost.lapTicks = {};
+  EXPECT_TRUE(ghostOf(ghost).has_value()) << why;
   ASSERT_TRUE(raceDrivenToTheEnd(game.state));
   EXPECT_GT(host.beeps, 0);  // the route has its crashes
   EXPECT_EQ(track->size(), watch.polls.size() + 1);
@@ -100,9 +115,15 @@ TEST_F(GhostRaceTest, KeysThatDoNotDriveTheWholeRaceAreRefused) {
       {"a poll after the end", [](GhostRecord& g) { g.polls += '\0'; },
        "its race ends before its last key"},
       {"another total", [](GhostRecord& g) { g.totalTicks += 1; },
-       "its race does not come to its own total"},
+       "its keys give another total than it claims"},
       {"the start in another gear", [](GhostRecord& g) { g.polls[0] = 'g'; },
-       "its race does not come to its own total"},
+       "its keys give another total than it claims"},
+      {"other laps, the same total",
+       [](GhostRecord& g) {
+         g.lapTicks[0] += 5;
+         g.lapTicks[1] -= 5;
+       },
+       "its keys give other laps than it claims"},
   };
   const GhostRecord good = race();
   ASSERT_TRUE(ghostOf(good).has_value()) << why;

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 using testing::ScratchDir;
 
 GhostRecord ghostOf(int slot, int course, std::string polls = std::string("\0g\0\0", 4)) {
-  return GhostRecord{slot, course, 4812.0F, std::move(polls)};
+  return GhostRecord{
+      slot, course, 4812.0F, std::move(polls), "TARO                ", {1604, 1604, 1604}, "0.1.0"};
 }
 
 int lineCount(const std::string& text) {

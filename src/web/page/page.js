@@ -191,6 +191,24 @@ var lapoPage = (function () {
   // The file field itself cannot take the focus; its button can.
   document.getElementById("upload-button").addEventListener(
       "click", () => document.getElementById("upload").click());
+  document.getElementById("race-ghost-button").addEventListener(
+      "click", () => document.getElementById("race-ghost").click());
+
+  // What the game says of the ghost file at `path`: its check as JSON, and its link.
+  function askGame(call, path) {
+    const size = lengthBytesUTF8(path) + 1;
+    const at = _malloc(size);
+    stringToUTF8(path, at, size);
+    try { return UTF8ToString(call(at)); } finally { _free(at); }
+  }
+  page.ghostCheck = (path) => JSON.parse(askGame(_lapo_ghost_json, path));
+  page.ghostLink = (path) => askGame(_lapo_ghost_link, path);
+
+  // What came of the rival the page's link carried.
+  page.showRival = (line) => {
+    document.getElementById("rival").textContent = line;
+    page.rivalLine = line;
+  };
 
   function showEnded(text) {
     hasEnded = true;

@@ -1,0 +1,106 @@
+// Racing and showing the rivals.
+#include "app/rival_show.h"
+
+#include <array>
+#include <ostream>
+
+#include "app/ghost_check.h"
+#include "app/ghost_show.h"
+#include "hosts/json.h"
+#include "machine/compose.h"
+#include "machine/overlay_marks.h"
+
+namespace lapo {
+
+namespace {
+
+// One tint a rival, in the order given: red, sky blue, yellow.
+constexpr std::array<std::uint32_t, 3> kRivalTints{0xFF4040u, 0x40C0FFu, 0xFFE040u};
+// The name stands right of the car's 15 pixels, level with its middle.
+constexpr int kNameGap = 17;
+constexpr int kNameDrop = 4;
+
+// The name as the records file holds it, without its padding; a first-format ghost has none.
+std::string drawnName(const GhostRecord& ghost) {
+  if (ghost.format == kFirstGhostFormat) return "player " + std::to_string(ghost.slot);
+  const std::size_t end = ghost.name.find_last_not_of(std::string_view(" \0", 2));
+  return end == std::string::npos ? std::string() : ghost.name.substr(0, end + 1);
+}
+
+void tell(std::ostream& warnings, const std::string& line) {
+  try {
+    warnings << "lapo: " << line << '\n' << std::flush;
+  } catch (...) {
+    // Nowhere left to tell it; the race runs on.
+  }
+}
+
+}  // namespace
+
+RivalShow::RivalShow(const std::vector<std::string>& files, std::ostream& warnings)
+    : warnings_(warnings) {
+  for (const std::string& file : files) {
+    GhostCheck check = checkGhostFile(file);
+    Rival rival{file, std::nullopt, {}, {}, false};
+    if (check.checked) {
+      rival.name = drawnName(*check.ghost);
+      rival.ghost = std::move(check.ghost);
+      rival.track = std::move(check.track);
+    } else {
+      tell(warnings_, "the rival " + file + " is refused: " + check.why);
+    }
+    rivals_.push_back(std::move(rival));
+  }
+}
+
+void RivalShow::raceStarted(const Game& game) {
+  const int course = static_cast<int>(game.state.courseNo);
+  for (Rival& rival : rivals_) {
+    rival.racing = rival.ghost && rival.ghost->course == course;
+    if (rival.ghost && !rival.racing) {
+      tell(warnings_, "the rival " + rival.file + " drove course " +
+                          std::to_string(rival.ghost->course) + ": it does not race on course " +
+                          std::to_string(course));
+    }
+  }
+}
+
+std::vector<std::optional<GhostStep>> RivalShow::shown(const Game& game) const {
+  std::vector<std::optional<GhostStep>> places;
+  for (const Rival& rival : rivals_) {
+    if (rival.racing && game.current == Screen::kRace) {
+      places.emplace_back(ghostStepAt(rival.track, game.state.clockTicks));
+    } else {
+      places.emplace_back(std::nullopt);
+    }
+  }
+  return places;
+}
+
+ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> picture) const {
+  ComposedRows rows;
+  if (picture.size() != static_cast<std::size_t>(kComposedPixels)) return rows;
+  const std::span<std::uint32_t, kComposedPixels> out(picture.data(), kComposedPixels);
+  const std::vector<std::optional<GhostStep>> places = shown(game);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::optional<GhostStep>& step = places[i];
+    if (!step) continue;
+    const std::uint32_t tint = kRivalTints.at(i);
+    const Image& car = startGateOf(rivals_[i].ghost->course).images.car(step->heading);
+    drawTintedOverlayImage(out, step->carX, step->carY, car, game.services.machine().palette, tint);
+    drawSmallOverlayText(out, step->carX + kNameGap, step->carY + kNameDrop, rivals_[i].name, tint);
+    rows |=
+        pixelRows(step->carY, car.height()) | pixelRows(step->carY + kNameDrop, kSmallTextHeight);
+  }
+  return rows;
+}
+
+std::string RivalShow::dumpMember(const Game& game) const {
+  std::string list;
+  for (const std::optional<GhostStep>& step : shown(game)) {
+    list += (list.empty() ? "" : ",") + ghostPlaceJson(step);
+  }
+  return jsonMember("rivals", "[" + list + "]");
+}
+
+}  // namespace lapo

@@ -1,0 +1,49 @@
+// The rivals beside the race (--rival FILE, up to three): ghosts from anyone, checked when the
+// game starts, each raced on its own course only, and drawn over the picture in a see-through
+// tint of its own with its driver's name small beside it. They show in dumps as "rivals".
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "machine/compose.h"
+#include "race/ghost_race.h"
+#include "roster/ghost_file.h"
+
+namespace lapo {
+
+class RivalShow {
+ public:
+  // Reads and checks each file; one that is refused is told in one line on `warnings` and is
+  // raced nowhere, keeping its place in the order given.
+  RivalShow(const std::vector<std::string>& files, std::ostream& warnings);
+
+  // The race has started: every rival of this course races; each of another course is told in
+  // one line and sits this race out.
+  void raceStarted(const Game& game);
+  // Where each rival stands now, in the order given; nothing for one not racing.
+  std::vector<std::optional<GhostStep>> shown(const Game& game) const;
+  // The rivals' cars and names over a composed picture of 640 x 400; the rows drawn on.
+  ComposedRows drawOver(const Game& game, std::span<std::uint32_t> picture) const;
+  // `"rivals":[{"x":..,"y":..,"heading":..} or null, ...]`.
+  std::string dumpMember(const Game& game) const;
+
+ private:
+  struct Rival {
+    std::string file;
+    std::optional<GhostRecord> ghost;  // nothing when it was refused
+    GhostTrack track;
+    std::string name;  // Shift-JIS, as drawn
+    bool racing = false;
+  };
+
+  std::vector<Rival> rivals_;
+  std::ostream& warnings_;
+};
+
+}  // namespace lapo

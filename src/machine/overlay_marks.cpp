@@ -1,0 +1,68 @@
+// Drawing tinted images and small text over a composed picture.
+#include "machine/overlay_marks.h"
+
+#include "machine/charset.h"
+#include "machine/font.h"
+
+namespace lapo {
+
+namespace {
+
+constexpr int kGlyphHeight = 16;
+
+// Half of each channel of both, added: the low bit of each channel is dropped first.
+std::uint32_t halfAndHalf(std::uint32_t a, std::uint32_t b) {
+  return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
+}
+
+void plot(std::span<std::uint32_t, kComposedPixels> out, int x, int y, std::uint32_t ink) {
+  if (GraphicsPlane::onScreen(x, y)) out[static_cast<std::size_t>(y * kScreenWidth + x)] = ink;
+}
+
+bool anyOfTwoByTwo(const Glyph& glyph, int x, int y) {
+  return glyph.set(2 * x, 2 * y) || glyph.set(2 * x + 1, 2 * y) || glyph.set(2 * x, 2 * y + 1) ||
+         glyph.set(2 * x + 1, 2 * y + 1);
+}
+
+void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph, int left,
+                    int top, std::uint32_t ink) {
+  for (int y = 0; y < kSmallTextHeight; ++y) {
+    for (int x = 0; x < glyph.width / 2; ++x) {
+      if (anyOfTwoByTwo(glyph, x, y)) plot(out, left + x, top + y, ink);
+    }
+  }
+}
+
+}  // namespace
+
+void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
+                            const Image& image, const Palette& palette, std::uint32_t tint) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const ColourNumber colour = image.at(x, y);
+      if (colour == 0 || !GraphicsPlane::onScreen(left + x, top + y)) continue;
+      std::uint32_t& shown = out[static_cast<std::size_t>((top + y) * kScreenWidth + left + x)];
+      shown = halfAndHalf(shown, halfAndHalf(paletteShade(palette, colour & 15), tint));
+    }
+  }
+}
+
+int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
+                         std::string_view sjis, std::uint32_t ink) {
+  int x = left;
+  for (std::size_t pos = 0; pos < sjis.size();) {
+    const int length = charLength(sjis, pos);
+    const auto lead = static_cast<std::uint8_t>(sjis[pos]);
+    const std::uint16_t code =
+        length == 2
+            ? static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(sjis[pos + 1]))
+            : lead;
+    const Glyph* glyph = findGlyph(code);
+    if (glyph != nullptr) drawSmallGlyph(out, *glyph, x, top, ink);
+    x += (glyph != nullptr ? glyph->width : 8 * length) / 2;
+    pos += static_cast<std::size_t>(length);
+  }
+  return x - left;
+}
+
+}  // namespace lapo

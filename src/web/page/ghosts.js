@@ -1,0 +1,98 @@
+// The "Ghosts" panel under the screen: the ghosts the browser keeps (course, name, total), each
+// with "Download" and "Copy link"; "Race a ghost file"; and what came of the rival the page's
+// link carried. A ghost raced goes into the address's fragment, which no server ever sees, and
+// the page starts again on it: the game checks it and races it on its course.
+var lapoGhosts = (function () {
+  "use strict";
+  const kFolder = "/records/lapo.ghosts";
+  const kChosen = "/rivals/chosen.ghost";
+  const kLargestGhost = (1 << 20) + 128;
+  const list = document.getElementById("ghost-list");
+  const told = document.getElementById("ghost-told");
+  const ghosts = { listed: "", lastLink: null };
+
+  function keptPaths() {
+    let names = [];
+    try { names = FS.readdir(kFolder); } catch (error) { names = []; }
+    return names.filter((name) => name.endsWith(".ghost")).sort()
+        .map((name) => kFolder + "/" + name);
+  }
+
+  function download(path) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([FS.readFile(path)],
+                                             { type: "application/octet-stream" }));
+    link.download = path.slice(path.lastIndexOf("/") + 1);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  async function copyLink(path) {
+    const link = location.origin + location.pathname + lapoPage.ghostLink(path);
+    ghosts.lastLink = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      told.textContent = "The link is copied.";
+    } catch (error) {
+      told.textContent = "The browser copies nothing here; the link: " + link;
+    }
+  }
+
+  function button(text, action) {
+    const made = document.createElement("button");
+    made.type = "button";
+    made.textContent = text;
+    made.addEventListener("click", action);
+    return made;
+  }
+
+  function row(path) {
+    const check = lapoPage.ghostCheck(path);
+    const item = document.createElement("li");
+    const what = document.createElement("span");
+    what.textContent = check.course === undefined ? path + ": " + check.why
+        : "course " + check.course + ", " + check.name + ", " + check.total + " sec";
+    item.append(what, button("Download", () => download(path)),
+                button("Copy link", () => copyLink(path)));
+    return item;
+  }
+
+  // Lists the kept ghosts again when a race kept a new one.
+  ghosts.refresh = () => {
+    const paths = keptPaths();
+    const listing = paths.map((path) => path + ":" + FS.stat(path).mtime.getTime()).join(",");
+    if (listing === ghosts.listed) return;
+    ghosts.listed = listing;
+    list.replaceChildren(...paths.map(row));
+    if (paths.length === 0) list.textContent = "No ghosts yet: a new best race keeps one.";
+  };
+
+  document.getElementById("race-ghost").addEventListener("change", async (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (!file) return;
+    if (file.size > kLargestGhost) {
+      told.textContent = "That is no ghost file: it is " + file.size + " bytes.";
+      return;
+    }
+    FS.mkdirTree("/rivals");
+    FS.writeFile(kChosen, new Uint8Array(await file.arrayBuffer()));
+    const link = lapoPage.ghostLink(kChosen);
+    if (!link) {
+      told.textContent = "That file cannot be read.";
+      return;
+    }
+    location.hash = link;
+    location.reload();  // the game starts again with the ghost as its rival
+  });
+
+  setInterval(() => {
+    if (document.getElementById("ghosts").open && typeof _lapo_ghost_json === "function") {
+      ghosts.refresh();
+    }
+  }, 1000);
+  document.getElementById("ghosts").addEventListener("toggle", () => {
+    if (document.getElementById("ghosts").open) ghosts.refresh();
+  });
+  return ghosts;
+})();
