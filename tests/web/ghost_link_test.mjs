@@ -9,7 +9,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, launch, native, nativePicture, pageDir, register, serve, waitFor, waitForPicture,
+  canvasRgb, launch, native, nativePicture, pageDir, pressForChange, register, serve, waitFor,
+  waitForPicture,
 } from "./page_driver.mjs";
 
 const golden = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../data/golden");
@@ -23,6 +24,23 @@ function nativeChecks(files) {
     out = failed.stdout;  // a file that does not check gives status 1
   }
   return JSON.parse(out.toString());
+}
+
+// Waits for `count` more pictures on the canvas.
+async function waitForPictures(page, count) {
+  const before = await page.evaluate(() => lapoPage.figures.presents);
+  await waitFor(page, (until) => lapoPage.figures.presents >= until, `${count} pictures`, 30000,
+                before + count);
+}
+
+// Each picture the page puts up until the first rival's name shows on one; false when none did
+// within `pictures` of them.
+async function rivalShows(page, pictures) {
+  for (let seen = 0; seen < pictures; ++seen) {
+    if ((await rivalPixels(page)) > 0) return true;
+    await waitForPictures(page, 1);
+  }
+  return false;
 }
 
 // The pixels of the canvas in the first rival's red, the colour of its name.
@@ -74,17 +92,8 @@ test("a native ghost's link is checked and raced on the page", { timeout: 240000
       const select = nativePicture(path.join(work, "fresh"), "dump:select\nkey:q\n", "select");
       await waitForPicture(page, select, "the select screen");
       await register(page, "5", "BOB");
-      for (const key of ["5", "1", "s"]) {
-        await page.waitForTimeout(300);
-        await page.keyboard.press(key);
-      }
-      const until = Date.now() + 30000;
-      let seen = 0;
-      while (seen === 0 && Date.now() < until) {
-        seen = await rivalPixels(page);
-        if (seen === 0) await page.waitForTimeout(100);
-      }
-      assert.ok(seen > 0, "the rival's name never showed over the race");
+      for (const key of ["5", "1", "s"]) await pressForChange(page, key, `the key ${key}`);
+      assert.ok(await rivalShows(page, 600), "the rival's name never showed over the race");
     });
 
     await t.test("a link whose keys were changed is refused and raced nowhere", async () => {
@@ -123,15 +132,11 @@ test("a native ghost's link is checked and raced on the page", { timeout: 240000
       const select = nativePicture(path.join(work, "bob"),
                                    "key:0\nkey:5\nline:BOB\ndump:select\nkey:q\n", "select");
       await waitForPicture(page, select, "the select screen with BOB");
-      for (const key of ["5", "2", "s"]) {
-        await page.keyboard.press(key);
-        await page.waitForTimeout(300);
-      }
+      for (const key of ["5", "2", "s"]) await pressForChange(page, key, `the key ${key}`);
       await waitFor(page, () => lapoPage.rivalLine.startsWith("The rival"), "the line");
       assert.equal(await page.evaluate(() => lapoPage.rivalLine),
                    "The rival of the link drove course 1: it does not race on course 2");
-      await page.waitForTimeout(1000);
-      assert.equal(await rivalPixels(page), 0);
+      assert.equal(await rivalShows(page, 120), false);
     });
     assert.deepEqual(errors, []);
   } finally {
