@@ -35,7 +35,7 @@ cc -shared -fPIC -O2 -o "$work/first_frame.so" bench/report/first_frame.c -ldl
 
 echo "benchmarks ..." >&2
 "$build/bench/lapo_bench" \
-  --benchmark_filter='BM_ComposeFullScreen|BM_ComposeRaceFrame|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun|BM_GhostCheck' \
+  --benchmark_filter='BM_ComposeFullScreen|BM_ComposeRaceFrame|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun|BM_GhostCheck|BM_ThreeRivalsDisplayFrame' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$work/bench.json" 2>/dev/null
 
@@ -129,6 +129,9 @@ whole = ms(bench["BM_CourseOneWholeRun"])
 add("  the whole program around it (start-up, results, restart)", f"{whole:.2f} ms", "-", None)
 check = ms(bench["BM_GhostCheck"])
 add("checking a three-lap ghost (--check-ghost, one file)", f"{check:.2f} ms", "< 10 ms", check < 10)
+rivals = ms(bench["BM_ThreeRivalsDisplayFrame"])
+add("three rivals over a display frame (step, tinted car, name)", f"{rivals:.4f} ms", "<= 0.05 ms",
+    rivals <= 0.05)
 
 pacing = {}
 pattern = re.compile(
