@@ -25,7 +25,7 @@ constexpr HelpLine kHelpLines[] = {
     {"", "", "B closes it"},
     {"pause", "Pause (or leave the window)", ""},
     {"full screen", "F11 or Alt+Enter", ""},
-    {"ghost car", "F2 (with --ghost)", ""},
+    {"ghost and rivals", "F2 (with --ghost, --rival)", ""},
     {"this help", "F1", ""},
     {"", "", ""},
     {"", "Any key or button goes on.", ""},
