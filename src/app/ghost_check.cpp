@@ -122,10 +122,14 @@ GhostCheck checkGhostFile(const std::filesystem::path& path) {
   return check;
 }
 
-std::string ghostDriver(const GhostRecord& ghost) {
+std::string ghostDriverBytes(const GhostRecord& ghost) {
   if (ghost.format == kFirstGhostFormat) return "player " + std::to_string(ghost.slot);
   const std::string name = trimmed(ghost.name, std::string_view(" \0", 2));
-  return name.empty() ? "no name" : fromShiftJis(name);
+  return name.empty() ? "no name" : name;
+}
+
+std::string ghostDriver(const GhostRecord& ghost) {
+  return fromShiftJis(ghostDriverBytes(ghost));
 }
 
 std::string ghostSeconds(float ticks, std::string_view field) {

@@ -46,6 +46,8 @@ GhostCheck checkGhostFile(const std::filesystem::path& path);
 // The driver's name as UTF-8, without the blanks the records file pads it with; a first-format
 // ghost names no driver and is called after its slot ("player 3").
 std::string ghostDriver(const GhostRecord& ghost);
+// The same in the screen's character set, Shift-JIS, as it is drawn.
+std::string ghostDriverBytes(const GhostRecord& ghost);
 // A time in ticks as the results screen writes it, without the field's leading blanks ("51.43").
 std::string ghostSeconds(float ticks, std::string_view field);
 

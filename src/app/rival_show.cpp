@@ -20,13 +20,6 @@ constexpr std::array<std::uint32_t, 3> kRivalTints{0xFF4040u, 0x40C0FFu, 0xFFE04
 constexpr int kNameGap = 17;
 constexpr int kNameDrop = 4;
 
-// The name as the records file holds it, without its padding; a first-format ghost has none.
-std::string drawnName(const GhostRecord& ghost) {
-  if (ghost.format == kFirstGhostFormat) return "player " + std::to_string(ghost.slot);
-  const std::size_t end = ghost.name.find_last_not_of(std::string_view(" \0", 2));
-  return end == std::string::npos ? std::string() : ghost.name.substr(0, end + 1);
-}
-
 void tell(std::ostream& warnings, const std::string& line) {
   try {
     warnings << "lapo: " << line << '\n' << std::flush;
@@ -43,7 +36,7 @@ RivalShow::RivalShow(const std::vector<std::string>& files, std::ostream& warnin
     GhostCheck check = checkGhostFile(file);
     Rival rival{file, std::nullopt, {}, {}, false};
     if (check.checked) {
-      rival.name = drawnName(*check.ghost);
+      rival.name = ghostDriverBytes(*check.ghost);
       rival.ghost = std::move(check.ghost);
       rival.track = std::move(check.track);
     } else {
@@ -85,7 +78,7 @@ ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> pict
   for (std::size_t i = 0; i < places.size(); ++i) {
     const std::optional<GhostStep>& step = places[i];
     if (!step) continue;
-    const std::uint32_t tint = kRivalTints.at(i);
+    const std::uint32_t tint = kRivalTints[i % kRivalTints.size()];
     const Image& car = startGateOf(rivals_[i].ghost->course).images.car(step->heading);
     drawTintedOverlayImage(out, step->carX, step->carY, car, game.services.machine().palette, tint);
     drawSmallOverlayText(out, step->carX + kNameGap, step->carY + kNameDrop, rivals_[i].name, tint);
