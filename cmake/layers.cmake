@@ -70,4 +70,6 @@ function(lapo_add_layers skip)
       endif()
     endforeach()
   endforeach()
+  # The ghosts a game keeps carry the version that drove them.
+  target_compile_definitions(lapo_roster PRIVATE LAPO_VERSION="${PROJECT_VERSION}")
 endfunction()

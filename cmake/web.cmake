@@ -20,8 +20,6 @@ lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR
 target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
 target_compile_definitions(lapo_hosts PRIVATE LAPO_NO_PNG)
-# The ghosts a game keeps carry the version that drove them.
-target_compile_definitions(lapo_roster PRIVATE LAPO_VERSION="${PROJECT_VERSION}")
 include(cmake/programs.cmake)
 
 # The page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the game's loop
