@@ -126,22 +126,21 @@ TEST_F(GhostCheckTest, ChangedKeysOrClaimsAreRefusedWithTheReason) {
 TEST_F(GhostCheckTest, TheProgramSaysOneLineAFileAndFailsOnAnyRefused) {
   writeBytes(dir.path() / "changed.ghost", encodeGhost(withOneKeyChanged()));
   fs::copy(ghostPath(), dir.path() / "alice.ghost");
-  const auto run = [this](const std::string& args) {
-    const std::string command = "cd '" + dir.path().string() +
-                                "' && '" LAPO_BINARY "' --check-ghost " + args +
-                                " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const auto run = [this](const std::vector<std::string>& args) {
+    std::vector<std::string> all{"--check-ghost"};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing::runLapo(all, dir.path());
   };
-  EXPECT_EQ(run("alice.ghost"), 0);
+
+  EXPECT_EQ(run({"alice.ghost"}), 0);
   EXPECT_EQ(testing::readFile(dir.path() / "out.txt"),
             "alice.ghost: course 1, ALICE, laps 17.92 16.36 17.15, total 51.43 sec, checked\n");
-  EXPECT_EQ(run("alice.ghost changed.ghost"), 1);
+  EXPECT_EQ(run({"alice.ghost", "changed.ghost"}), 1);
   EXPECT_EQ(testing::readFile(dir.path() / "out.txt"),
             "alice.ghost: course 1, ALICE, laps 17.92 16.36 17.15, total 51.43 sec, checked\n"
             "changed.ghost: course 1, ALICE: not checked: its keys give another total than it "
             "claims\n");
-  EXPECT_EQ(run("--json alice.ghost changed.ghost"), 1);
+  EXPECT_EQ(run({"--json", "alice.ghost", "changed.ghost"}), 1);
   const auto json = nlohmann::json::parse(testing::readFile(dir.path() / "out.txt"));
   ASSERT_EQ(json.size(), 2U);
   EXPECT_EQ(json[0]["checked"], true);
@@ -150,13 +149,14 @@ TEST_F(GhostCheckTest, TheProgramSaysOneLineAFileAndFailsOnAnyRefused) {
   EXPECT_EQ(json[0]["lapTicks"], (nlohmann::json{1792, 1636, 1715}));
   EXPECT_EQ(json[0]["version"], std::string(gameVersion()));
   std::string why;
-  EXPECT_EQ(ghostBytesOfLink(json[0]["link"].get<std::string>(), why), testing::readFile(ghostPath()));
+  EXPECT_EQ(ghostBytesOfLink(json[0]["link"].get<std::string>(), why),
+            testing::readFile(ghostPath()));
   EXPECT_EQ(json[1]["checked"], false);
   EXPECT_EQ(json[1]["why"], "its keys give another total than it claims");
   EXPECT_EQ(testing::readFile(dir.path() / "err.txt"), "");
   EXPECT_FALSE(fs::exists(dir.path() / "lapo.dat"));
   EXPECT_FALSE(fs::exists(dir.path() / "lapo.ghosts"));
-  EXPECT_EQ(run("alice.ghost --ghost"), 2);
+  EXPECT_EQ(run({"alice.ghost", "--ghost"}), 2);
 }
 
 // The start gate the check builds is the picture and the state the game's own race starts from,

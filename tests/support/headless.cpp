@@ -126,4 +126,12 @@ HeadlessRun runHeadless(const std::string& script, const fs::path& dir,
   return run;
 }
 
+int runLapo(const std::vector<std::string>& args, const fs::path& dir) {
+  std::string command = kChangeDir + quoted(dir.string()) + " && " + quoted(LAPO_BINARY);
+  for (const std::string& arg : args) command += " " + quoted(arg);
+  command += std::string(" <") + kNoDevice + " >" + quoted((dir / "out.txt").string()) + " 2>" +
+             quoted((dir / "err.txt").string());
+  return exitStatus(std::system(command.c_str()));
+}
+
 }  // namespace lapo::testing

@@ -35,4 +35,8 @@ HeadlessRun runHeadless(const std::string& script, const std::filesystem::path& 
                         const std::vector<std::string>& extraArgs = {},
                         const std::vector<std::string>& prefix = {});
 
+// Runs `lapo ARGS...` with `dir` as working directory, its output in dir/out.txt and its
+// errors in dir/err.txt; its exit status.
+int runLapo(const std::vector<std::string>& args, const std::filesystem::path& dir);
+
 }  // namespace lapo::testing
