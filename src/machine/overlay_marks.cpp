@@ -8,8 +8,6 @@ namespace lapo {
 
 namespace {
 
-constexpr int kGlyphHeight = 16;
-
 // Half of each channel of both, added: the low bit of each channel is dropped first.
 std::uint32_t halfAndHalf(std::uint32_t a, std::uint32_t b) {
   return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
