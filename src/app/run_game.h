@@ -22,7 +22,7 @@ struct RunResult {
 struct RunSettings {
   bool ghost = false;                                   // --ghost: show the driver's best race
   std::filesystem::path recordsPath{kRecordsFileName};  // --records-dir: where they live
-  std::vector<std::string> rivals;                      // --rival FILE...: ghosts raced beside
+  std::vector<std::string> rivals = {};                 // --rival FILE...: ghosts raced beside
   // Where a rival refused, or of another course, is told; stderr when none.
   std::ostream* rivalNotes = nullptr;
   // A fault met before the game could start (the records folder cannot be made): told and
