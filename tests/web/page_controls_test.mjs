@@ -12,8 +12,8 @@ import {
 } from "./page_driver.mjs";
 
 // Every control a keyboard player must reach, by its id.
-const kControls = ["aspect", "fill", "ghost", "touch-keys", "download", "upload-button", "licence",
-                   "screen"];
+const kControls = ["aspect", "fill", "ghost", "touch-keys", "download", "upload-button",
+                   "ghosts-toggle", "licence", "screen"];
 
 const focused = (page) => page.evaluate(() => document.activeElement.id || "");
 const takenKeys = (page) => page.evaluate(() => window.lapoTaken.slice());

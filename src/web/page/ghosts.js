@@ -91,8 +91,12 @@ var lapoGhosts = (function () {
       ghosts.refresh();
     }
   }, 1000);
+  // The panel's body is out of the page's layout while the panel is closed, so the bar measures
+  // and wraps only its "Ghosts" label.
   document.getElementById("ghosts").addEventListener("toggle", () => {
-    if (document.getElementById("ghosts").open) ghosts.refresh();
+    const open = document.getElementById("ghosts").open;
+    document.getElementById("ghosts-panel").hidden = !open;
+    if (open) ghosts.refresh();
   });
   return ghosts;
 })();
