@@ -38,7 +38,9 @@ target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_
                     -sFORCE_FILESYSTEM=1 ${page_pre_js}
                     # What the page's ghost panel calls, and the memory of the paths it passes.
                     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link")
-set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}")
+# index.html is copied beside the module when it is linked, so a change of the page relinks too.
+set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}"
+             "${PROJECT_SOURCE_DIR}/src/web/page/index.html")
 add_custom_command(TARGET lapo_page POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
           "${LAPO_PAGE_DIR}/index.html"
