@@ -180,4 +180,10 @@ int charLength(std::string_view sjis, std::size_t pos) {
   return pair ? 2 : 1;
 }
 
+std::uint16_t charCode(std::string_view sjis, std::size_t pos, int length) {
+  const auto lead = static_cast<std::uint8_t>(sjis[pos]);
+  if (length != 2) return lead;
+  return static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(sjis[pos + 1]));
+}
+
 }  // namespace lapo

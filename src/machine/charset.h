@@ -26,5 +26,8 @@ bool isLeadByte(std::uint8_t byte);   // first byte of a two-byte character
 bool isTrailByte(std::uint8_t byte);  // a valid second byte
 // Bytes of the character starting at `pos`: 2 for a lead byte followed by a trail byte, else 1.
 int charLength(std::string_view sjis, std::size_t pos);
+// The code of that character, as the font and the tables name it: the byte itself, or
+// lead << 8 | trail for a pair.
+std::uint16_t charCode(std::string_view sjis, std::size_t pos, int length);
 
 }  // namespace lapo

@@ -148,11 +148,7 @@ void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int
   const int top = (row - 1) * kCellHeight;
   for (std::size_t pos = 0; pos < sjis.size() && column <= kTextColumns;) {
     const int length = charLength(sjis, pos);
-    const auto lead = static_cast<std::uint8_t>(sjis[pos]);
-    const std::uint16_t code =
-        length == 2
-            ? static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(sjis[pos + 1]))
-            : lead;
+    const std::uint16_t code = charCode(sjis, pos, length);
     if (const Glyph* glyph = findGlyph(code)) {
       drawGlyph(out, *glyph, (column - 1) * kCellWidth, top, ink, underlined);
     }

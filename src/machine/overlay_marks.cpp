@@ -50,11 +50,7 @@ int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left
   int x = left;
   for (std::size_t pos = 0; pos < sjis.size();) {
     const int length = charLength(sjis, pos);
-    const auto lead = static_cast<std::uint8_t>(sjis[pos]);
-    const std::uint16_t code =
-        length == 2
-            ? static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(sjis[pos + 1]))
-            : lead;
+    const std::uint16_t code = charCode(sjis, pos, length);
     const Glyph* glyph = findGlyph(code);
     if (glyph != nullptr) drawSmallGlyph(out, *glyph, x, top, ink);
     x += (glyph != nullptr ? glyph->width : 8 * length) / 2;

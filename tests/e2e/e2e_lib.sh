@@ -102,3 +102,27 @@ tone_written() {
   read -r samples changes ended < <(first_tone "$1")
   [ "$ended" -eq 1 ]
 }
+
+# How many pixels differ between two pictures ("0" when they are alike).
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+same_picture() { [ "$(pixels_differing "$1" "$2")" = "0" ]; }
+# True when a fresh screenshot (in $e2e_work/shot.png) is the picture REFERENCE, pixel for pixel.
+shows() { shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"; }
+
+# wait_for_screen NAME SECONDS [WHEN]: the window shows the headless picture
+# $e2e_work/reference/NAME.png within SECONDS; WHEN says at which step, in the failure.
+wait_for_screen() {
+  wait_until "$2" shows "$e2e_work/reference/$1.png" ||
+    fail "${3:+$3: }the window never showed the headless $1 screen ($(pixels_differing \
+      "$e2e_work/shot.png" "$e2e_work/reference/$1.png") pixels differ)"
+}
+
+# replay_before_quit LAPO SESSION DIR: replays a window's recording headless in DIR, with a dump
+# "before_quit" taken just before its last "key:q".
+replay_before_quit() {
+  awk '{ lines[NR] = $0; if ($0 == "key:q") last = NR }
+       END { for (i = 1; i <= NR; i++) { if (i == last) print "dump:before_quit"; print lines[i] } }' \
+    "$2" >"$3/input.script"
+  (cd "$3" && "$1" --headless --script input.script --dump-dir .) ||
+    fail "the headless replay of the recording failed"
+}

@@ -22,13 +22,7 @@ game=$!
 e2e_pids+=("$game")
 
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-shows() { shot "$e2e_work/shot.png" && [ "$(differing "$e2e_work/shot.png" "$1")" = "0" ]; }
-covered() { shot "$e2e_work/shot.png" && [ "$(differing "$e2e_work/shot.png" "$1")" != "0" ]; }
-wait_for_screen() {
-  wait_until "$2" shows "$e2e_work/reference/$1.png" ||
-    fail "$3: the window never showed the headless $1 screen"
-}
+covered() { shot "$e2e_work/shot.png" && ! same_picture "$e2e_work/shot.png" "$1"; }
 wait_for_notice() {
   wait_until 15 covered "$e2e_work/reference/select.png" || fail "$1: nothing was drawn over the screen"
 }
@@ -60,12 +54,8 @@ await_exit "$game" 15
 
 keys=$(grep '^key:' "$e2e_work/session.script" | tr '\n' ' ')
 [ "$keys" = "key:{left} key:q " ] || fail "the recording holds the keys $keys"
-awk '{ lines[NR] = $0; if ($0 == "key:q") last = NR }
-     END { for (i = 1; i <= NR; i++) { if (i == last) print "dump:before_quit"; print lines[i] } }' \
-  "$e2e_work/session.script" >"$e2e_work/replay/input.script"
-(cd "$e2e_work/replay" && "$lapo" --headless --script input.script --dump-dir .) ||
-  fail "the headless replay of the recording failed"
-[ "$(differing "$e2e_work/before_quit.png" "$e2e_work/replay/before_quit.png")" = "0" ] ||
+replay_before_quit "$lapo" "$e2e_work/session.script" "$e2e_work/replay"
+same_picture "$e2e_work/before_quit.png" "$e2e_work/replay/before_quit.png" ||
   fail "the replay's screen before the quit differs from the window's"
 end_line=$(grep '^# end of the session: ' "$e2e_work/session.script") || fail "no end line"
 polls=$(grep -o '"polls":[0-9]*' "$e2e_work/replay/end.json" | cut -d: -f2)

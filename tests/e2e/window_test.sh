@@ -28,17 +28,6 @@ e2e_pids+=("$game")
 
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-shows() {
-  shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"
-}
-# wait_for_screen NAME SECONDS: the window shows the headless picture NAME, pixel for pixel.
-wait_for_screen() {
-  wait_until "$2" shows "$e2e_work/reference/$1.png" ||
-    fail "the window never showed the headless $1 screen ($(compare -metric AE \
-      "$e2e_work/shot.png" "$e2e_work/reference/$1.png" null: 2>&1) pixels differ)"
-}
-
 wait_for_screen select 60
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 press() { timeout 10 xdotool key --delay 120 "$@"; }
@@ -58,11 +47,7 @@ await_exit "$game" 15
   fail "record 2 of lapo.dat does not hold the new player Aya"
 
 # The recording, with a dump just before the key that quit, replayed headless.
-awk '{ lines[NR] = $0; if ($0 == "key:q") last = NR }
-     END { for (i = 1; i <= NR; i++) { if (i == last) print "dump:before_quit"; print lines[i] } }' \
-  "$e2e_work/session.script" >"$e2e_work/replay/input.script"
-(cd "$e2e_work/replay" && "$lapo" --headless --script input.script --dump-dir .) ||
-  fail "the headless replay of the recording failed"
+replay_before_quit "$lapo" "$e2e_work/session.script" "$e2e_work/replay"
 same_picture "$e2e_work/before_quit.png" "$e2e_work/replay/before_quit.png" ||
   fail "the replay's screen before the quit differs from the window's"
 cmp -s "$e2e_work/play/lapo.dat" "$e2e_work/replay/lapo.dat" ||

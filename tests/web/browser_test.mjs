@@ -9,8 +9,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  figures, launch, nativePicture, pageDir, pressForChange, register, serve, setHidden, waitFor,
-  waitForPicture,
+  closeAll, figures, launch, nativePicture, pageDir, pressForChange, register, serve, setHidden,
+  waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 test("the page plays the game as the native runner does", { timeout: 240000 }, async (t) => {
@@ -115,10 +115,7 @@ test("the page plays the game as the native runner does", { timeout: 240000 }, a
     });
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
   if (process.env.LAPO_WEB_FIGURES) {
     fs.writeFileSync(process.env.LAPO_WEB_FIGURES, JSON.stringify(measured) + "\n");

@@ -9,8 +9,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, launch, native, nativePicture, pageDir, pressForChange, register, serve, waitFor,
-  waitForPicture,
+  canvasRgb, closeAll, launch, native, nativePicture, pageDir, pressForChange, register, serve,
+  waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 const golden = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../data/golden");
@@ -140,9 +140,6 @@ test("a native ghost's link is checked and raced on the page", { timeout: 240000
     });
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });

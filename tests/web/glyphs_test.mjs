@@ -7,7 +7,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { launch, nativePicture, pageDir, register, serve, waitForPicture } from "./page_driver.mjs";
+import {
+  closeAll, launch, nativePicture, pageDir, register, serve, waitForPicture
+} from "./page_driver.mjs";
 
 const names = ["髙橋", "山﨑", "①②③"];
 
@@ -32,9 +34,6 @@ test("names beyond JIS X 0208 show on the page's table", { timeout: 180000 }, as
     assert.match(licence, /xfonts-shinonome/);
     assert.match(licence, /GNU Unifont[\s\S]*SIL OPEN FONT LICENSE/);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });

@@ -8,7 +8,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, figures, launch, nativePicture, pageDir, serve, setHidden, waitFor, waitForPicture,
+  canvasRgb, closeAll, figures, launch, nativePicture, pageDir, serve, setHidden, waitFor,
+  waitForPicture
 } from "./page_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
@@ -106,9 +107,6 @@ test("the page's cursor, keys and notices are the window's", { timeout: 180000 }
     });
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });

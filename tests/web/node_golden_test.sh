@@ -15,47 +15,5 @@ golden=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-run() {  # OUT_DIR SCRIPT COMMAND...
-  local out=$1 script=$2
-  shift 2
-  mkdir -p "$out"
-  local status=0
-  (cd "$out" && "$@" --headless --script "$script" --dump-dir . </dev/null >stdout.txt 2>stderr.txt) ||
-    status=$?
-  echo "$status" >"$out/status.txt"
-}
-
-failures=0
-scripts=("$golden"/*.script)
-for script in "${scripts[@]}"; do
-  name=$(basename "$script" .script)
-  run "$work/native/$name" "$script" "$native"
-  run "$work/web/$name" "$script" node "$web"
-  native_files=$(cd "$work/native/$name" && find . -type f ! -name '*.png' | sort)
-  web_files=$(cd "$work/web/$name" && find . -type f | sort)
-  if [ "$native_files" != "$web_files" ]; then
-    echo "$name: the web build wrote other files:" >&2
-    diff <(echo "$native_files") <(echo "$web_files") >&2 || true
-    failures=$((failures + 1))
-    continue
-  fi
-  count=0
-  while read -r file; do
-    count=$((count + 1))
-    if ! cmp -s "$work/native/$name/$file" "$work/web/$name/$file"; then
-      echo "$name: $file differs between the native and the web build" >&2
-      failures=$((failures + 1))
-    fi
-  done <<<"$native_files"
-  # A run that wrote nothing would compare equal: each golden script dumps at least one set.
-  if ! ls "$work/native/$name"/*.json >/dev/null 2>&1; then
-    echo "$name: the native run wrote no dump" >&2
-    failures=$((failures + 1))
-  fi
-  echo "$name: $count files alike"
-done
-if [ "${#scripts[@]}" -lt 6 ]; then
-  echo "only ${#scripts[@]} golden scripts found in $golden" >&2
-  failures=$((failures + 1))
-fi
-[ "$failures" -eq 0 ]
+. "$(dirname "$0")/../support/golden_runs.sh"
+compare_golden_runs "$golden" "$work" "the web build" yes -- "$native" -- node "$web"

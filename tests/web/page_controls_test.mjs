@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  launch, nativePicture, pageDir, pressForChange, serve, waitFor, waitForPicture,
+  closeAll, launch, nativePicture, pageDir, pressForChange, serve, waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 // Every control a keyboard player must reach, by its id.
@@ -91,9 +91,6 @@ test("a keyboard reaches every control of the page", { timeout: 120000 }, async 
     });
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });

@@ -54,6 +54,16 @@ export async function launch(options = {}) {
   return { context, profile };
 }
 
+// Closes what a test opened: the browser, the server, and the scratch folders (each may be
+// missing).
+export async function closeAll({ context, server, profile, work }) {
+  if (context) await context.close();
+  if (server) server.close();
+  for (const folder of [profile, work]) {
+    if (folder) fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // The native runner's picture at the script's dump NAME, run in DIR (where lapo.dat lives).
 export function nativePicture(dir, script, name) {
   fs.mkdirSync(dir, { recursive: true });

@@ -9,7 +9,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { launch, nativePicture, pageDir, serve, waitFor, waitForPicture } from "./page_driver.mjs";
+import {
+  closeAll, launch, nativePicture, pageDir, serve, waitFor, waitForPicture
+} from "./page_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
 // Where the screen and the bar's controls are, and whether any control's text runs over a line.
@@ -137,9 +139,7 @@ test("the screen fills the window and the bar fits beside it", { timeout: 120000
       }
     });
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await closeAll({ context, server, profile });
   }
 });
 
@@ -180,9 +180,6 @@ test("whole scales are whole on the display", { timeout: 120000 }, async () => {
     }
     assert.equal(differing, 0, "display pixels differ from the picture at 2x");
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });

@@ -10,8 +10,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  launch, nativePicture, pageDir, putStoreFiles, register, serve, storeFiles, waitFor,
-  waitForPicture,
+  closeAll, launch, nativePicture, pageDir, putStoreFiles, register, serve, storeFiles, waitFor,
+  waitForPicture
 } from "./page_driver.mjs";
 
 async function openPage(t, use) {
@@ -24,10 +24,7 @@ async function openPage(t, use) {
     page.on("console", (message) => said.push(message.text()));
     await use(page, `http://127.0.0.1:${server.address().port}/`, work, said);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 }
 

@@ -9,8 +9,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  launch, native, nativePicture, pageDir, putStoreFiles, register, serve, setHidden, storeFiles,
-  waitFor, waitForPicture,
+  closeAll, launch, native, nativePicture, pageDir, putStoreFiles, register, serve, setHidden,
+  storeFiles, waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 const kCourse1 = new URL("../data/golden/course1.script", import.meta.url).pathname;
@@ -26,10 +26,7 @@ async function twoTabs(use) {
     const second = await context.newPage();
     await use(first, second, `http://127.0.0.1:${server.address().port}/`, work);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 }
 

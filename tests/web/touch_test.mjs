@@ -10,7 +10,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, launch, nativePicture, pageDir, serve, waitFor, waitForChange, waitForPicture,
+  canvasRgb, closeAll, launch, nativePicture, pageDir, serve, waitFor, waitForChange,
+  waitForPicture
 } from "./page_driver.mjs";
 import { kLandscape, kPortrait, launchPhone, layout, overlaps, tapKey } from "./phone_driver.mjs";
 import { readPngRgb } from "./png.mjs";
@@ -131,10 +132,7 @@ test("a phone plays the game with the touch controls", { timeout: 240000 }, asyn
     });
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });
 
@@ -211,9 +209,7 @@ test("the screen fits beside the controls", { timeout: 120000 }, async (t) => {
       assert.equal(asked.moveTaken, true, "a touch that moves may scroll the page");
     });
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await closeAll({ context, server, profile });
   }
 });
 
@@ -269,9 +265,7 @@ test("q is small, away from the gears, and needs a hold", { timeout: 120000 }, a
       assert.equal(await page.evaluate(() => window.lapoWaits.length), 2, "the hold repeats");
     });
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await closeAll({ context, server, profile });
   }
 });
 

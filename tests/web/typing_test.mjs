@@ -8,8 +8,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, launch, nativePicture, pageDir, pressForChange, serve, waitFor, waitForChange,
-  waitForPicture,
+  canvasRgb, closeAll, launch, nativePicture, pageDir, pressForChange, serve, waitFor,
+  waitForChange, waitForPicture
 } from "./page_driver.mjs";
 
 test("a name typed through the input method registers", { timeout: 120000 }, async () => {
@@ -43,9 +43,6 @@ test("a name typed through the input method registers", { timeout: 120000 }, asy
     await page.keyboard.press("Enter");
     await waitForPicture(page, table, "the table after the registration");
   } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(work, { recursive: true, force: true });
+    await closeAll({ context, server, profile, work });
   }
 });

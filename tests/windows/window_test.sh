@@ -27,14 +27,6 @@ game=$!
 e2e_pids+=("$game")
 wait_until 60 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-shows() { shot "$e2e_work/shot.png" && same_picture "$e2e_work/shot.png" "$1"; }
-wait_for_screen() {
-  wait_until "$2" shows "$e2e_work/reference/$1.png" ||
-    fail "the window never showed the headless $1 screen ($(compare -metric AE \
-      "$e2e_work/shot.png" "$e2e_work/reference/$1.png" null: 2>&1) pixels differ)"
-}
-
 wait_for_screen select 60
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 press() { timeout 10 xdotool key --delay 120 "$@"; }
