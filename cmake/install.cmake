@@ -4,9 +4,8 @@
 # above.
 add_subdirectory(tools/icon_gen)
 
-# The desktop entry and the AppStream entry are named after the game's id (reverse DNS of its
-# home), as the software centres look them up by it.
-set(LAPO_APP_ID io.github.lapogame.lapo)
+# The desktop entry and the AppStream entry are named after the game's id (LAPO_APP_ID, set
+# with the programs), as the software centres look them up by it.
 set(LAPO_METAINFO "${CMAKE_SOURCE_DIR}/data/${LAPO_APP_ID}.metainfo.xml")
 
 # The project's home and contact: the home stands once, in the AppStream entry.

@@ -37,10 +37,32 @@ if(EMSCRIPTEN)
   return()
 endif()
 
+# The game's id, reverse DNS of its home: the desktop entry's name, and the window's class and
+# app id, by which the desktop finds that entry for the window.
+set(LAPO_APP_ID io.github.lapogame.lapo)
+
+# The window's icon: the desktop icon's pixels, written as a source by the icon maker (the
+# Windows build's comes from the native build).
+if(WIN32)
+  set(icon_maker "${LAPO_ICON_GEN}")
+else()
+  set(icon_maker lapo_icon_gen)
+endif()
+set(LAPO_WINDOW_ICON_SOURCE "${CMAKE_BINARY_DIR}/generated/window_icon.cpp")
+add_custom_command(
+  OUTPUT "${LAPO_WINDOW_ICON_SOURCE}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND ${icon_maker} 64 "${LAPO_WINDOW_ICON_SOURCE}"
+  DEPENDS ${icon_maker}
+  COMMENT "Drawing the window's icon"
+  VERBATIM)
+
 add_library(lapo_window STATIC
   "${LAPO_PROGRAMS_DIR}/window_runner.cpp"
-  "${LAPO_PROGRAMS_DIR}/window_settings_file.cpp")
+  "${LAPO_PROGRAMS_DIR}/window_settings_file.cpp"
+  "${LAPO_WINDOW_ICON_SOURCE}")
 lapo_program_target(lapo_window)
+target_compile_definitions(lapo_window PRIVATE LAPO_APP_ID="${LAPO_APP_ID}")
 target_link_libraries(lapo_window PUBLIC lapo_command_line lapo_sdl)
 list(APPEND LAPO_PROGRAM_LIBRARIES lapo_window)
 

@@ -57,6 +57,28 @@ PictureRect pictureRect(int outputWidth, int outputHeight, bool aspect) {
   return rect;
 }
 
+int pictureScale(int outputWidth, int outputHeight, bool aspect) {
+  return std::max(
+      1, std::min(outputWidth / pictureWidth(aspect), outputHeight / pictureHeight(aspect)));
+}
+
+PictureRect pictureInWindow(int windowWidth, int windowHeight, int drawableWidth,
+                            int drawableHeight, bool aspect) {
+  const PictureRect drawn = pictureRect(drawableWidth, drawableHeight, aspect);
+  if (drawableWidth == windowWidth && drawableHeight == windowHeight) return drawn;
+  if (drawableWidth <= 0 || drawableHeight <= 0)
+    return pictureRect(windowWidth, windowHeight, aspect);
+  const auto across = [&](int x) {
+    return static_cast<int>(static_cast<long>(x) * windowWidth / drawableWidth);
+  };
+  const auto down = [&](int y) {
+    return static_cast<int>(static_cast<long>(y) * windowHeight / drawableHeight);
+  };
+  const int left = across(drawn.x);
+  const int top = down(drawn.y);
+  return {left, top, across(drawn.x + drawn.width) - left, down(drawn.y + drawn.height) - top};
+}
+
 Prescale prescaleFor(const PictureRect& picture) {
   return {std::max(1, ceilDiv(picture.width, kScreenWidth)),
           std::max(1, ceilDiv(picture.height, kScreenHeight))};

@@ -42,6 +42,15 @@ int fittingScale(int largest, int desktopWidth, int desktopHeight, bool aspect);
 // picture of the same shape that fits.
 PictureRect pictureRect(int outputWidth, int outputHeight, bool aspect);
 
+// The whole scale of the picture in an output of the given size; 1 for one smaller than that.
+int pictureScale(int outputWidth, int outputHeight, bool aspect);
+
+// The picture as it is drawn, in the window's drawable pixels (more of them than the window
+// has on a high-density display), told in window coordinates, which the mouse and the input
+// method's box use.
+PictureRect pictureInWindow(int windowWidth, int windowHeight, int drawableWidth,
+                            int drawableHeight, bool aspect);
+
 // The 4:3 picture cannot be drawn by repeating whole rows: 1.2 rows a row would make every
 // fifth row twice as tall as the others. It is drawn in two passes instead: the screen is
 // first repeated by whole numbers into an intermediate picture at least as large as the

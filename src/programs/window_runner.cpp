@@ -10,6 +10,7 @@
 #include "hosts/app_data_folder.h"
 #include "hosts/recording_host.h"
 #include "programs/records_place.h"
+#include "programs/window_icon.h"
 #include "programs/window_settings_file.h"
 #include "sdl/sdl_host.h"
 
@@ -41,7 +42,8 @@ void rememberWindow(const SdlHost& window) {
 
 std::unique_ptr<SdlHost> openWindow(const Options& options) {
   try {
-    return std::make_unique<SdlHost>(windowSettings(options));
+    return std::make_unique<SdlHost>(windowSettings(options),
+                                     WindowIdentity{LAPO_APP_ID, windowIcon()});
   } catch (const DisplayError& error) {
     std::cerr << "lapo: " << error.what() << "\n"
               << "lapo: there seems to be no display; to play without one, run "
@@ -98,7 +100,11 @@ int runWindow(const Options& options) {
     return kExitFatal;
   }
   window->setFlicker(options.flicker);
-  if (const auto note = window->scaleNote()) std::cerr << "lapo: " << *note << '\n';
+  // Only a scale asked for on the command line is told: one lowered from the remembered window
+  // (taking the 4:3 look in a window that had fitted without it) is the window's own business.
+  if (const auto note = window->scaleNote(); note && options.scale > 0) {
+    std::cerr << "lapo: " << *note << '\n';
+  }
   if (const auto silence = window->silence()) {
     std::cerr << "lapo: " << *silence << "; the game runs silent\n";
   }

@@ -143,6 +143,11 @@ WindowSettings settingsForRun(const WindowSettings& remembered, const Options& o
   if (options.fullscreen) settings.fullscreen = true;
   if (options.aspect) settings.aspect = true;
   if (options.noAspect) settings.aspect = false;
+  if (settings.aspect != remembered.aspect && settings.width > 0 && settings.height > 0) {
+    // The window takes the other look at the scale its picture had.
+    settings.scale = pictureScale(remembered.width, remembered.height, remembered.aspect);
+    settings.width = settings.height = 0;
+  }
   return settings;
 }
 

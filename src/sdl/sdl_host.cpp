@@ -28,13 +28,23 @@ bool drawsNowhere(const char* driver) {
   return false;
 }
 
-SdlVideo openVideo(const SdlSubsystem& video, const WindowSettings& settings) {
+// The desktop groups the window with its menu entry by this name, which SDL reads from the
+// environment as its video starts: X11's window class, and Wayland's app id. A name the player
+// set there stays.
+void nameWindow(const std::string& appId) {
+  if (appId.empty()) return;
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+SdlVideo openVideo(const SdlSubsystem& video, const WindowSettings& settings,
+                   const WindowIcon& icon) {
   if (!video.started()) throw DisplayError(sdlFailure("cannot open a window"));
   if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
     throw DisplayError("cannot open a window: no display was found");
   }
   try {
-    return SdlVideo(settings);
+    return SdlVideo(settings, icon);
   } catch (const FatalError& error) {
     throw DisplayError(error.what());
   }
@@ -44,8 +54,8 @@ SdlVideo openVideo(const SdlSubsystem& video, const WindowSettings& settings) {
 
 struct SdlHost::Impl {
   // The window opens first, the sound after it: with no display nothing of the sound is tried.
-  Impl(const WindowSettings& settings, TypedInput& typed)
-      : muffle(!settings.verbose), window(openVideo(video, settings)), input(window, typed) {
+  Impl(const WindowSettings& settings, const WindowIcon& icon, TypedInput& typed)
+      : muffle(!settings.verbose), window(openVideo(video, settings, icon)), input(window, typed) {
     muffle.release();
   }
 
@@ -59,11 +69,12 @@ struct SdlHost::Impl {
   SdlBeeper beeper;
 };
 
-SdlHost::SdlHost(const WindowSettings& settings) {
+SdlHost::SdlHost(const WindowSettings& settings, const WindowIdentity& identity) {
   installQuitSignals();
   // The host handles Ctrl+C and SIGTERM itself, in the game's own time.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  impl_ = std::make_unique<Impl>(settings, input());
+  nameWindow(identity.appId);
+  impl_ = std::make_unique<Impl>(settings, identity.icon, input());
 }
 
 SdlHost::~SdlHost() = default;

@@ -12,6 +12,7 @@
 #include "hosts/picture_layout.h"
 #include "hosts/toolkit_host.h"
 #include "machine/host.h"
+#include "sdl/window_identity.h"
 
 namespace lapo {
 
@@ -23,7 +24,7 @@ struct DisplayError : FatalError {
 class SdlHost : public ToolkitHost {
  public:
   // Throws DisplayError when no window can be opened.
-  explicit SdlHost(const WindowSettings& settings);
+  explicit SdlHost(const WindowSettings& settings, const WindowIdentity& identity = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -34,9 +34,11 @@ SDL_Rect toSdl(const PictureRect& rect) {
 
 }  // namespace
 
-SdlVideo::SdlVideo(const WindowSettings& settings) : aspect_(settings.aspect), asked_(settings) {
+SdlVideo::SdlVideo(const WindowSettings& settings, const WindowIcon& icon)
+    : aspect_(settings.aspect), asked_(settings) {
   preferSoftwareRenderer();
   makeWindow(settings);
+  setIcon(icon);
   makeRenderer();
   SDL_ShowWindow(window_.get());
 }
@@ -59,18 +61,39 @@ int SdlVideo::scaleFor(const WindowSettings& settings) {
 }
 
 void SdlVideo::makeWindow(const WindowSettings& settings) {
-  const int scale = scaleFor(settings);
+  // A remembered size is the window as the player left it; only a window made anew is sized
+  // from the scale.
   const bool remembered = settings.width > 0 && settings.height > 0;
+  const int scale = remembered ? 0 : scaleFor(settings);
   windowedWidth_ = remembered ? settings.width : pictureWidth(aspect_) * scale;
   windowedHeight_ = remembered ? settings.height : pictureHeight(aspect_) * scale;
   // Hidden until its renderer and picture are made, so the first thing seen is the screen.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Drawn in the display's own pixels where it has more of them than the desktop counts.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  windowedWidth_, windowedHeight_, flags));
   if (!window_) throw FatalError(sdlFailure("cannot open a window"));
-  // Below scale 1 the text cannot be read.
+  // Below scale 1 the text cannot be read. SDL takes no smallest size for a window in full
+  // screen, nor gives it one when it leaves: the window gets it first and full screen after.
   SDL_SetWindowMinimumSize(window_.get(), pictureWidth(aspect_), pictureHeight(aspect_));
+  if (settings.fullscreen) SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Windows takes the window's icon from the program's own, which holds every size it shows.
+void SdlVideo::setIcon(const WindowIcon& icon) {
+#ifdef _WIN32
+  static_cast<void>(icon);
+#else
+  if (icon.size <= 0 || icon.pixels.size() != static_cast<std::size_t>(icon.size * icon.size))
+    return;
+  // SDL copies the pixels into the window's icon and never writes to them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(icon.pixels.data()), icon.size, icon.size, 32,
+      icon.size * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;  // the window goes without its icon
+  SDL_SetWindowIcon(window_.get(), surface);
+  SDL_FreeSurface(surface);
+#endif
 }
 
 void SdlVideo::makeRenderer() {
@@ -91,7 +114,12 @@ PictureRect SdlVideo::pictureInWindow() const {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_.get(), &width, &height);
-  return pictureRect(width, height, aspect_);
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &drawableWidth, &drawableHeight) != 0) {
+    return pictureRect(width, height, aspect_);
+  }
+  return lapo::pictureInWindow(width, height, drawableWidth, drawableHeight, aspect_);
 }
 
 SDL_Texture* SdlVideo::prescaledFor(const PictureRect& picture) {
@@ -174,6 +202,8 @@ WindowSettings SdlVideo::settingsNow() const {
   now.width = windowedWidth_;
   now.height = windowedHeight_;
   if (!now.fullscreen) SDL_GetWindowSize(window_.get(), &now.width, &now.height);
+  // The scale that was shown, lowered as it was to fit, agreeing with the size kept.
+  now.scale = pictureScale(now.width, now.height, aspect_);
   return now;
 }
 

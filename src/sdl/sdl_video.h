@@ -10,13 +10,14 @@
 #include "hosts/picture_layout.h"
 #include "machine/compose.h"
 #include "sdl/sdl_handles.h"
+#include "sdl/window_identity.h"
 
 namespace lapo {
 
 class SdlVideo {
  public:
   // Throws FatalError when there is no display to open a window on.
-  explicit SdlVideo(const WindowSettings& settings);
+  explicit SdlVideo(const WindowSettings& settings, const WindowIcon& icon = {});
 
   // Shows one composed screen (0x00RRGGBB words) of which only `rows` changed since the last;
   // `whole` when the window needs all of it drawn again (exposed, resized, a new mode).
@@ -26,7 +27,8 @@ class SdlVideo {
   // Where the picture currently lies in the window, in window coordinates.
   PictureRect pictureInWindow() const;
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
-  // What the window is now: full screen or not, and its size out of full screen.
+  // What the window is now: full screen or not, its size out of full screen and the picture's
+  // scale in that size.
   WindowSettings settingsNow() const;
   // Why the window has a smaller scale than was asked for, or nothing.
   const std::optional<std::string>& scaleNote() const { return scaleNote_; }
@@ -34,6 +36,7 @@ class SdlVideo {
  private:
   int scaleFor(const WindowSettings& settings);
   void makeWindow(const WindowSettings& settings);
+  void setIcon(const WindowIcon& icon);
   void makeRenderer();
   SDL_Texture* prescaledFor(const PictureRect& picture);
   void upload(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows);

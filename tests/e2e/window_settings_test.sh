@@ -53,7 +53,8 @@ expect_setting aspect yes remembered
 run_once plain --no-aspect --fullscreen
 expect_setting aspect no plain
 expect_setting fullscreen yes plain
-expect_setting height 480 plain  # the size to come back to from full screen
+# The size to come back to from full screen: the same scale, without the 4:3 look.
+expect_setting height 400 plain
 
 printf 'scale=2\nwhat is this\n' >"$settings"
 run_once nonsense

@@ -1,13 +1,16 @@
 // Build-time icon maker: builds the game's image bank on a machine nobody watches and writes
-// the car heading right, scaled up by whole numbers, as a PNG icon with a clear background.
+// the car heading right, scaled up by whole numbers, as a PNG icon with a clear background, or
+// as a C++ source holding the same pixels, which the window sets as its own icon.
 //
 // usage: lapo_icon_gen SIZE OUTPUT.png
+//        lapo_icon_gen SIZE OUTPUT.cpp
 
 #include <png.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -104,6 +107,35 @@ class PngWriter {
   png_infop info_ = nullptr;
 };
 
+// The pixels as 0xAARRGGBB words, row by row, in the function the window program calls.
+void writeSource(const std::string& path, const std::vector<Rgba>& pixels, int size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "// The window's icon, the car as the desktop icon shows it: drawn by lapo_icon_gen.\n"
+      << "#include \"programs/window_icon.h\"\n\n"
+      << "namespace lapo {\n\n"
+      << "namespace {\n"
+      << "constexpr std::uint32_t kPixels[] = {";
+  char word[16];
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba& pixel = pixels[i];
+    std::snprintf(word, sizeof word, "0x%02x%02x%02x%02xU,", pixel.alpha, pixel.red, pixel.green,
+                  pixel.blue);
+    out << (i % 8 == 0 ? "\n    " : " ") << word;
+  }
+  out << "\n};\n"
+      << "}  // namespace\n\n"
+      << "WindowIcon windowIcon() {\n"
+      << "  return {" << size << ", kPixels};\n"
+      << "}\n\n"
+      << "}  // namespace lapo\n";
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +144,7 @@ int main(int argc, char** argv) {
   const auto [end, error] =
       std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
   if (argc != 3 || error != std::errc() || end != sizeText.data() + sizeText.size() || size < 16) {
-    std::cerr << "usage: lapo_icon_gen SIZE OUTPUT.png (SIZE at least 16)\n";
+    std::cerr << "usage: lapo_icon_gen SIZE OUTPUT.png|OUTPUT.cpp (SIZE at least 16)\n";
     return 2;
   }
   try {
@@ -127,7 +159,12 @@ int main(int argc, char** argv) {
     lapo::buildImageBank(screen, state, bank);
     const Image& car = bank.car(kIconHeading);
     if (car.width() == 0) throw std::runtime_error("the image bank holds no car");
-    PngWriter().write(argv[2], iconPixels(car, screen.machine().palette, size), size);
+    const std::vector<Rgba> pixels = iconPixels(car, screen.machine().palette, size);
+    if (endsWith(argv[2], ".cpp")) {
+      writeSource(argv[2], pixels, size);
+    } else {
+      PngWriter().write(argv[2], pixels, size);
+    }
   } catch (const std::exception& failure) {
     std::cerr << "lapo_icon_gen: " << failure.what() << '\n';
     return 1;
