@@ -69,6 +69,45 @@ TEST(PictureRect, IsAWholeMultipleCentredWithBarsAround) {
   }
 }
 
+TEST(PictureScale, IsTheWholeScaleOfThePictureInTheOutputAndAtLeastOne) {
+  const DesktopCase cases[] = {
+      {640, 400, false, 1}, {1280, 800, false, 2}, {1279, 800, false, 1}, {1920, 1080, false, 2},
+      {1280, 960, true, 2}, {1280, 800, true, 1},  {320, 200, false, 1},  {3840, 2400, false, 6},
+  };
+  for (const DesktopCase& c : cases) {
+    EXPECT_EQ(pictureScale(c.width, c.height, c.aspect), c.scale)
+        << c.width << " x " << c.height << (c.aspect ? " aspect" : "");
+  }
+}
+
+// On a high-density display the window has more drawable pixels than window coordinates; the
+// whole scale is chosen in drawable pixels, and the picture told in window coordinates.
+TEST(PictureInWindow, IsThePictureDrawnInDrawablePixelsInWindowCoordinates) {
+  struct Case {
+    int windowWidth, windowHeight, drawableWidth, drawableHeight;
+    bool aspect;
+    PictureRect picture;
+  };
+  const Case cases[] = {
+      {1300, 1000, 1300, 1000, false, {10, 100, 1280, 800}},  // as many pixels as coordinates
+      // Twice as dense: 2000 x 1400 drawable pixels take scale 3 (1920 x 1200), where the
+      // window's own 1000 x 700 would give scale 1.
+      {1000, 700, 2000, 1400, false, {20, 50, 960, 600}},
+      {1000, 700, 2000, 1400, true, {180, 110, 640, 480}},  // 4:3: scale 2, 1280 x 960
+      // 1.25 as dense (Windows' default): 800 x 500 coordinates, 1000 x 625 drawable pixels,
+      // scale 1 in drawable pixels (640 x 400), 512 x 320 in window coordinates.
+      {800, 500, 1000, 625, false, {144, 89, 512, 320}},
+      {640, 400, 0, 0, false, {0, 0, 640, 400}},  // no drawable size yet: the window's own
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        pictureInWindow(c.windowWidth, c.windowHeight, c.drawableWidth, c.drawableHeight, c.aspect),
+        c.picture)
+        << c.windowWidth << " x " << c.windowHeight << " in " << c.drawableWidth << " x "
+        << c.drawableHeight;
+  }
+}
+
 TEST(Prescale, RepeatsRowsUntilTheIntermediateIsAtLeastAsTallAsThePicture) {
   // 480 rows from 400: each row twice, 800 rows, then down to 480.
   EXPECT_EQ(prescaleFor({0, 0, 640, 480}).down, 2);

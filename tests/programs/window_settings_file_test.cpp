@@ -155,7 +155,8 @@ TEST(SettingsForRun, TheCommandLineWinsForItsRun) {
       {{"--scale", "1"}, {.scale = 1, .aspect = true}},  // an asked-for scale gives the size
       {{"--fullscreen"},
        {.scale = 2, .fullscreen = true, .aspect = true, .width = 1300, .height = 820}},
-      {{"--no-aspect"}, {.scale = 2, .width = 1300, .height = 820}},
+      // The other look: a window made anew at the scale the 4:3 picture had in it.
+      {{"--no-aspect"}, {.scale = 1}},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -167,6 +168,35 @@ TEST(SettingsForRun, TheCommandLineWinsForItsRun) {
   Options aspect;
   aspect.aspect = true;
   EXPECT_TRUE(settingsForRun(WindowSettings{}, aspect).aspect);
+}
+
+// A remembered window given the other look is made anew at the scale its picture had, which
+// its size tells (whatever scale an older file gives with it), rather than keeping a size
+// that the new shape fills only at a lower scale.
+TEST(SettingsForRun, TheOtherLookKeepsThePicturesScale) {
+  const struct {
+    WindowSettings remembered;
+    std::vector<std::string> args;
+    WindowSettings expected;
+  } cases[] = {
+      {{.scale = 2, .width = 1280, .height = 800}, {"--aspect"}, {.scale = 2, .aspect = true}},
+      {{.scale = 16, .width = 1300, .height = 820}, {"--aspect"}, {.scale = 2, .aspect = true}},
+      {{.scale = 3, .aspect = true, .width = 1920, .height = 1440}, {"--no-aspect"}, {.scale = 3}},
+      {{.fullscreen = true, .width = 640, .height = 400},
+       {"--aspect"},
+       {.scale = 1, .fullscreen = true, .aspect = true}},
+      // The look it had: the size stays as it was left.
+      {{.scale = 2, .aspect = true, .width = 1290, .height = 970},
+       {"--aspect"},
+       {.scale = 2, .aspect = true, .width = 1290, .height = 970}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto options = parseOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(settingsForRun(c.remembered, *options), c.expected)
+        << c.remembered.width << " x " << c.remembered.height << " " << c.args.front();
+  }
 }
 
 }  // namespace
