@@ -70,6 +70,30 @@ find_window() {
   [ -n "$window" ]
 }
 
+# open_window NAME ARGS...: starts the game with ARGS in $e2e_work/NAME (its stderr in
+# stderr.txt there), on SDL's dummy sound unless audio_driver names another ("" for SDL's own
+# choice), and waits for its window; sets $name, $game and $window.
+open_window() {
+  name=$1
+  shift
+  mkdir -p "$e2e_work/$name"
+  # The X11 libraries keep a few allocations nothing can release (as in window_test.sh).
+  (cd "$e2e_work/$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    SDL_AUDIODRIVER=${audio_driver-dummy} exec "$lapo" "$@" 2>stderr.txt) &
+  game=$!
+  e2e_pids+=("$game")
+  wait_until 20 find_window || fail "$name: no window: $(cat "$e2e_work/$name/stderr.txt")"
+}
+# Ends the game of open_window as a player's close would, and checks that it ended well.
+close_window() {
+  kill -TERM "$game"
+  await_exit "$game" 10
+  [ "$status" -eq 0 ] || fail "$name: exit status $status after SIGTERM"
+}
+# The window's size, and the smallest it may be made, as WIDTHxHEIGHT.
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+minimum_size() { xprop -id "$window" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p'; }
+
 # A screenshot of the game's window into FILE.
 shot() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 

@@ -13,11 +13,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"
 
 start_xvfb
-(cd "$e2e_work" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy \
-  exec "$lapo" --scale 1 2>stderr.txt) &
-game=$!
-e2e_pids+=("$game")
-wait_until 20 find_window || fail "no window: $(cat "$e2e_work/stderr.txt")"
+open_window identity --scale 1
 
 [ "$(xprop -id "$window" WM_CLASS)" = "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ] ||
   fail "the window's class is $(xprop -id "$window" WM_CLASS), not $wm_class"
@@ -35,7 +31,5 @@ grep -q '[1-9]' <(tail -n +3 "$e2e_work/desktop_icon.txt") || fail "the desktop 
 cmp -s "$e2e_work/window_icon.txt" "$e2e_work/desktop_icon.txt" ||
   fail "the window's icon ($(head -n 2 "$e2e_work/window_icon.txt" | paste -sd x)) is not the desktop icon"
 
-kill -TERM "$game"
-await_exit "$game" 10
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+close_window
 echo "PASS"

@@ -13,32 +13,13 @@ e2e_screen=1600x1200x24
 start_xvfb
 settings="$XDG_CONFIG_HOME/lapo/window"
 
-# open_window NAME ARGS...: starts the game, recording its keys; sets $game and $window.
-open_window() {
-  name=$1
-  shift
-  mkdir -p "$e2e_work/$name"
-  # The X11 libraries keep a few allocations nothing can release (as in window_test.sh).
-  (cd "$e2e_work/$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    SDL_AUDIODRIVER=dummy exec "$lapo" "$@" --record session.script 2>stderr.txt) &
-  game=$!
-  e2e_pids+=("$game")
-  wait_until 20 find_window || fail "$name: no window: $(cat "$e2e_work/$name/stderr.txt")"
-}
-close_window() {
-  kill -TERM "$game"
-  await_exit "$game" 10
-  [ "$status" -eq 0 ] || fail "$name: exit status $status after SIGTERM"
-}
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
-minimum_size() { xprop -id "$window" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p'; }
 setting() { sed -n "s/^$1=//p" "$settings"; }
 kept() { echo "$(setting scale) $(setting width)x$(setting height) $(setting aspect)"; }
 
 # check NAME SIZE KEPT ARGS...: the window opens at SIZE and is kept as KEPT ("scale WxH aspect").
 check() {
   local size=$2 expected=$3
-  open_window "$1" "${@:4}"
+  open_window "$1" "${@:4}" --record session.script
   [ "$(window_size)" = "$size" ] || fail "$name: the window is $(window_size), not $size"
   close_window
   [ "$(kept)" = "$expected" ] || fail "$name: kept as '$(kept)', not '$expected': $(cat "$settings")"
@@ -71,7 +52,7 @@ leave_fullscreen() {
 }
 # fullscreen NAME ARGS...: out of full screen, the window has its smallest size, and is kept so.
 fullscreen() {
-  open_window "$@"
+  open_window "$@" --record session.script
   leave_fullscreen
   [ "$(minimum_size)" = "640x400" ] ||
     fail "$name: out of full screen the smallest window is '$(minimum_size)', not 640x400"

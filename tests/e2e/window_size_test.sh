@@ -10,26 +10,6 @@ need_tools Xvfb xdotool xwininfo xprop
 
 start_xvfb
 
-# open_window NAME ARGS...: starts the game; sets $game and $window.
-open_window() {
-  local name=$1
-  shift
-  mkdir -p "$e2e_work/$name"
-  # The X11 libraries keep a few allocations nothing can release (as in window_test.sh).
-  (cd "$e2e_work/$name" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    SDL_AUDIODRIVER=${audio_driver-dummy} exec "$lapo" "$@" 2>stderr.txt) &
-  game=$!
-  e2e_pids+=("$game")
-  wait_until 20 find_window || fail "$name: no window: $(cat "$e2e_work/$name/stderr.txt")"
-}
-close_window() {
-  kill -TERM "$game"
-  await_exit "$game" 10
-  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-}
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
-minimum_size() { xprop -id "$window" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p'; }
-
 check() {
   local name=$1 size=$2 minimum=$3 note=$4
   shift 4
