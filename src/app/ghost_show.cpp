@@ -20,7 +20,8 @@ void GhostShow::raceStarted(const Game& game) {
   std::string why;
   track_ = runGhostRace(game.services.machine().plane, game.state, images_, *ghost, why);
   if (!track_) {
-    store_.warn("the ghost " + store_.pathOf(slot, course).string() + " is ignored: " + why);
+    store_.warnOf(slot, course,
+                  "the ghost " + store_.pathOf(slot, course).string() + " is ignored: " + why);
   }
 }
 
@@ -30,8 +31,13 @@ void GhostShow::racePolled(const std::string& key) {
 
 void GhostShow::bestRaceKept(const Game& game) {
   const GameState& s = game.state;
-  GhostRecord ghost{static_cast<int>(s.playerSlot), static_cast<int>(s.courseNo),
-                    s.lapSumTicks, racePolls_, s.currentName, {}, std::string(gameVersion())};
+  GhostRecord ghost{static_cast<int>(s.playerSlot),
+                    static_cast<int>(s.courseNo),
+                    s.lapSumTicks,
+                    racePolls_,
+                    s.currentName,
+                    {},
+                    std::string(gameVersion())};
   // The laps it keeps are those its keys drive from the start gate, as every check drives them.
   ghost.lapTicks = drivenLaps(ghost);
   store_.keep(ghost);

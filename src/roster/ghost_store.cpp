@@ -35,6 +35,17 @@ void GhostStore::warn(const std::string& message) noexcept {
   }
 }
 
+void GhostStore::warnOf(int slot, int course, const std::string& message) noexcept {
+  try {
+    std::string& told = told_[{slot, course}];
+    if (told == message) return;
+    told = message;
+  } catch (...) {
+    // Without room to remember it, it is told again next time.
+  }
+  warn(message);
+}
+
 bool GhostStore::write(const std::filesystem::path& path, const std::string& bytes,
                        std::string& why) {
   std::error_code error;
@@ -52,6 +63,8 @@ void GhostStore::keep(const GhostRecord& ghost) noexcept {
     std::string why = "the race is too long for a ghost";
     if (ghost.polls.size() > kMaxGhostPolls || !write(path, encodeGhost(ghost), why)) {
       warn("the ghost of this race could not be kept in " + path.string() + ": " + why);
+    } else {
+      told_.erase({ghost.slot, ghost.course});  // whatever was wrong with the old one is past
     }
   } catch (const std::exception& error) {
     warn(std::string("the ghost of this race could not be kept: ") + error.what());
@@ -84,18 +97,20 @@ std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
     std::error_code error;
     static_cast<void>(std::filesystem::file_size(path, error));  // is there a file at all?
     if (error) {
-      warn("no ghost for this race (" + path.string() + ": " + error.message() + ")");
+      warnOf(slot, course,
+             "no ghost for this race (" + path.string() + ": " + error.message() + ")");
       return std::nullopt;
     }
     std::string why;
     const std::optional<std::string> bytes = readGhostBytes(path, why);
     std::optional<GhostRecord> ghost = bytes ? decodeGhost(*bytes, why) : std::nullopt;
     if (!ghost) {
-      warn("the ghost " + path.string() + " is ignored: " + why);
+      warnOf(slot, course, "the ghost " + path.string() + " is ignored: " + why);
       return std::nullopt;
     }
     if (ghost->slot != slot || ghost->course != course) {
-      warn("the ghost " + path.string() + " is ignored: it belongs to another slot or course");
+      warnOf(slot, course,
+             "the ghost " + path.string() + " is ignored: it belongs to another slot or course");
       return std::nullopt;
     }
     return ghost;
@@ -106,6 +121,8 @@ std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
 }
 
 void GhostStore::forget(int slot) noexcept {
+  // The slot's new player has been told nothing yet.
+  for (int course = 1; course <= kTimedCourses; ++course) told_.erase({slot, course});
   std::error_code noFolder;
   if (!std::filesystem::is_directory(folder_, noFolder)) return;  // no ghosts were ever kept
   for (int course = 1; course <= kTimedCourses; ++course) {

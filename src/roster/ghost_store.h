@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "roster/ghost_file.h"
 
@@ -34,6 +36,9 @@ class GhostStore {
   void forget(int slot) noexcept;
   // Tells one problem with a ghost in one line.
   void warn(const std::string& message) noexcept;
+  // Tells what is wrong with the ghost of `slot` on `course`, unless that was the last thing
+  // told of it.
+  void warnOf(int slot, int course, const std::string& message) noexcept;
 
   std::filesystem::path pathOf(int slot, int course) const;
 
@@ -42,6 +47,9 @@ class GhostStore {
 
   std::filesystem::path folder_;
   std::ostream& warnings_;
+  // The last trouble told of each slot's ghost on each course; a ghost kept or removed anew has
+  // none.
+  std::map<std::pair<int, int>, std::string> told_;
 };
 
 }  // namespace lapo

@@ -201,6 +201,23 @@ TEST_F(GhostHeadless, AnUnusableGhostIsToldInOneLineAndTheRaceRunsWithoutIt) {
   }
 }
 
+// Two races of ALICE on course 1 in one run, then BOB registered over her slot and his race:
+// a driver with no ghost on the course is told so at his first race only.
+TEST_F(GhostHeadless, NoGhostYetIsToldOnceInARunNotAtEveryRace) {
+  ScratchDir dir;
+  takeFirstRecords(dir.path());
+  fs::remove(ghostFile(dir.path()));
+  const std::string race = "key:3\nkey:1\nkey:s\nkey:g\nidle:10\nkey:q\n";
+  const std::string bob = "key:0\nkey:3\nline:BOB\n";
+  const HeadlessRun run =
+      runHeadless(race + race + bob + race + "key:q\n", dir.path(), {"--ghost"});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  const std::string told = "lapo: no ghost for this race (lapo.ghosts/slot3-course1.ghost:";
+  EXPECT_EQ(run.stderrText.find(told), 0U) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("\n" + told), std::string::npos) << run.stderrText;
+  EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 2) << run.stderrText;
+}
+
 TEST_F(GhostHeadless, AGhostThatCannotBeKeptLeavesTheRecordAsWithout) {
   ScratchDir dir;
   std::ofstream(dir.path() / "lapo.ghosts") << "not a folder";

@@ -76,6 +76,46 @@ TEST_F(GhostStoreTest, EachUnusableGhostIsIgnoredWithOneLine) {
   }
 }
 
+// A run tells what is wrong with a ghost once, not at every race; again only when it is
+// something else, or once a ghost was kept or its slot registered anew.
+TEST_F(GhostStoreTest, EachTroubleOfAGhostIsToldOnceInARun) {
+  struct Step {
+    const char* what;
+    void (*act)(GhostStore& store);
+    int slot, course;
+    int lines;  // told by loading the ghost after `act`
+  };
+  const Step steps[] = {
+      {"missing", [](GhostStore&) {}, 3, 1, 1},
+      {"missing again", [](GhostStore&) {}, 3, 1, 0},
+      {"another course", [](GhostStore&) {}, 3, 2, 1},
+      {"another slot", [](GhostStore&) {}, 4, 1, 1},
+      {"now cut short",
+       [](GhostStore& s) {
+         fs::create_directories(s.pathOf(3, 1).parent_path());
+         std::ofstream(s.pathOf(3, 1), std::ios::binary)
+             << encodeGhost(ghostOf(3, 1)).substr(0, 30);
+       },
+       3, 1, 1},
+      {"cut short again", [](GhostStore&) {}, 3, 1, 0},
+      {"kept, then cut short",
+       [](GhostStore& s) {
+         s.keep(ghostOf(3, 1));
+         std::ofstream(s.pathOf(3, 1), std::ios::binary)
+             << encodeGhost(ghostOf(3, 1)).substr(0, 30);
+       },
+       3, 1, 1},
+      {"slot registered anew", [](GhostStore& s) { s.forget(4); }, 4, 1, 1},
+      {"the other slot untouched", [](GhostStore& s) { s.forget(4); }, 3, 2, 0},
+  };
+  for (const Step& step : steps) {
+    step.act(store);
+    warnings.str("");
+    EXPECT_FALSE(store.load(step.slot, step.course).has_value()) << step.what;
+    EXPECT_EQ(lineCount(warnings.str()), step.lines) << step.what << ": " << warnings.str();
+  }
+}
+
 TEST_F(GhostStoreTest, AGhostThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
   std::ofstream(dir.path() / "lapo.ghosts") << "a file where the folder should be";
   store.keep(ghostOf(2, 3));
