@@ -52,12 +52,20 @@ std::optional<GhostStep> GhostShow::shown(const Game& game) const {
   return ghostStepAt(*track_, game.state.clockTicks);
 }
 
-ComposedRows GhostShow::drawOver(const Game& game, std::span<std::uint32_t> picture) const {
+ImageInFront playerCarInFront(const Game& game, const ImageBank& images) {
+  if (game.current != Screen::kRace || game.services.machine().moveUnderway) return {};
+  const GameState& s = game.state;
+  return {&images.car(static_cast<int>(s.Direction)), static_cast<int>(s.carX),
+          static_cast<int>(s.carY)};
+}
+
+ComposedRows GhostShow::drawOver(const Game& game, std::span<std::uint32_t> picture,
+                                 const ImageInFront& inFront) const {
   const std::optional<GhostStep> step = shown(game);
   if (!step || picture.size() != static_cast<std::size_t>(kComposedPixels)) return {};
   const Image& car = images_.car(step->heading);
   drawOverlayImage(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
-                   step->carX, step->carY, car, game.services.machine().palette);
+                   step->carX, step->carY, car, game.services.machine().palette, inFront);
   return pixelRows(step->carY, car.height());
 }
 

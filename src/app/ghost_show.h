@@ -20,6 +20,11 @@ namespace lapo {
 // `{"x":..,"y":..,"heading":..}` for a ghost's place, `null` for none.
 std::string ghostPlaceJson(const std::optional<GhostStep>& step);
 
+// The player's car where the plane holds it whole, in front of the ghost and the rivals: in a
+// race, except while a step has taken it away and not yet drawn it again (a picture shown only
+// with --flicker), when nothing stands in front.
+ImageInFront playerCarInFront(const Game& game, const ImageBank& images);
+
 class GhostShow : public GameWatch {
  public:
   // `raced`: the ghost is raced beside and shown (--ghost); best races are kept either way.
@@ -34,9 +39,10 @@ class GhostShow : public GameWatch {
 
   // Where the ghost stands now; nothing when none is shown (no race, no usable ghost).
   std::optional<GhostStep> shown(const Game& game) const;
-  // The ghost's car, see-through, over a composed picture of 640 x 400; gives the rows it drew
-  // on.
-  ComposedRows drawOver(const Game& game, std::span<std::uint32_t> picture) const;
+  // The ghost's car, see-through, over a composed picture of 640 x 400, behind `inFront`; gives
+  // the rows it drew on.
+  ComposedRows drawOver(const Game& game, std::span<std::uint32_t> picture,
+                        const ImageInFront& inFront = {}) const;
   // `"ghost":{"x":..,"y":..,"heading":..}` or `"ghost":null`.
   std::string dumpMember(const Game& game) const;
 

@@ -70,7 +70,8 @@ std::vector<std::optional<GhostStep>> RivalShow::shown(const Game& game) const {
   return places;
 }
 
-ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> picture) const {
+ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> picture,
+                                 const ImageInFront& inFront) const {
   ComposedRows rows;
   if (picture.size() != static_cast<std::size_t>(kComposedPixels)) return rows;
   const std::span<std::uint32_t, kComposedPixels> out(picture.data(), kComposedPixels);
@@ -80,8 +81,10 @@ ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> pict
     if (!step) continue;
     const std::uint32_t tint = kRivalTints[i % kRivalTints.size()];
     const Image& car = startGateOf(rivals_[i].ghost->course).images.car(step->heading);
-    drawTintedOverlayImage(out, step->carX, step->carY, car, game.services.machine().palette, tint);
-    drawSmallOverlayText(out, step->carX + kNameGap, step->carY + kNameDrop, rivals_[i].name, tint);
+    drawTintedOverlayImage(out, step->carX, step->carY, car, game.services.machine().palette, tint,
+                           inFront);
+    drawSmallOverlayText(out, step->carX + kNameGap, step->carY + kNameDrop, rivals_[i].name, tint,
+                         inFront);
     rows |=
         pixelRows(step->carY, car.height()) | pixelRows(step->carY + kNameDrop, kSmallTextHeight);
   }

@@ -28,8 +28,10 @@ class RivalShow {
   void raceStarted(const Game& game);
   // Where each rival stands now, in the order given; nothing for one not racing.
   std::vector<std::optional<GhostStep>> shown(const Game& game) const;
-  // The rivals' cars and names over a composed picture of 640 x 400; the rows drawn on.
-  ComposedRows drawOver(const Game& game, std::span<std::uint32_t> picture) const;
+  // The rivals' cars and names over a composed picture of 640 x 400, behind `inFront`; the rows
+  // drawn on.
+  ComposedRows drawOver(const Game& game, std::span<std::uint32_t> picture,
+                        const ImageInFront& inFront = {}) const;
   // `"rivals":[{"x":..,"y":..,"heading":..} or null, ...]`.
   std::string dumpMember(const Game& game) const;
 

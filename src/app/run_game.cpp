@@ -97,9 +97,9 @@ class RaceWatch : public GameWatch {
 };
 
 // What the game adds to a dump, and over the picture and in the dump the ghost when it is
-// raced and the rivals when there are any.
-void showInDumps(const Game& game, const RecordsFile& records, const GhostShow* ghostShow,
-                 const RivalShow* rivals) {
+// raced and the rivals when there are any, each behind the player's car.
+void showInDumps(const Game& game, const ImageBank& images, const RecordsFile& records,
+                 const GhostShow* ghostShow, const RivalShow* rivals) {
   Machine& machine = game.services.machine();
   machine.describeProgram = [&game, &records, ghostShow, rivals] {
     return describeGame(game, records) +
@@ -107,10 +107,11 @@ void showInDumps(const Game& game, const RecordsFile& records, const GhostShow* 
            (rivals != nullptr ? "," + rivals->dumpMember(game) : "");
   };
   if (ghostShow == nullptr && rivals == nullptr) return;
-  machine.drawOverlays = [&game, ghostShow, rivals](std::span<std::uint32_t> picture) {
+  machine.drawOverlays = [&game, &images, ghostShow, rivals](std::span<std::uint32_t> picture) {
+    const ImageInFront car = playerCarInFront(game, images);
     ComposedRows rows;
-    if (rivals != nullptr) rows |= rivals->drawOver(game, picture);
-    if (ghostShow != nullptr) rows |= ghostShow->drawOver(game, picture);
+    if (rivals != nullptr) rows |= rivals->drawOver(game, picture, car);
+    if (ghostShow != nullptr) rows |= ghostShow->drawOver(game, picture, car);
     return rows;
   };
 }
@@ -133,7 +134,7 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   RaceWatch watch(ghostShow, rivalShow ? &*rivalShow : nullptr);
   Game game(services, &watch);
   if (setUp) setUp(records);
-  showInDumps(game, records, settings.ghost ? &ghostShow : nullptr,
+  showInDumps(game, images, records, settings.ghost ? &ghostShow : nullptr,
               rivalShow ? &*rivalShow : nullptr);
   RunResult result;
   try {

@@ -73,11 +73,26 @@ void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int
 void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
                     int height, std::uint32_t colour);
 
+// An image of the plane where it stands, which stays in front of what is drawn over the
+// picture (the player's car, in front of a ghost): none when `image` is null.
+struct ImageInFront {
+  const Image* image = nullptr;
+  int left = 0;
+  int top = 0;
+
+  // Whether the image has ink (a colour number other than 0) at the screen's pixel (x, y).
+  bool inks(int x, int y) const {
+    if (image == nullptr || x < left || y < top) return false;
+    return x - left < image->width() && y - top < image->height() &&
+           image->at(x - left, y - top) != 0;
+  }
+};
+
 // An image a host or the program draws over a composed picture, see-through (a ghost); it never
 // enters the plane. Each pixel of the image whose colour number is not 0 shows half its palette
 // shade and half what lies beneath, with the image's top-left corner at (left, top); what
-// falls off the screen is cut.
+// falls off the screen, and what lies behind the ink of `inFront`, is left as it is.
 void drawOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                      const Image& image, const Palette& palette);
+                      const Image& image, const Palette& palette, const ImageInFront& inFront = {});
 
 }  // namespace lapo

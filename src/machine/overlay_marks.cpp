@@ -13,8 +13,11 @@ std::uint32_t halfAndHalf(std::uint32_t a, std::uint32_t b) {
   return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
 }
 
-void plot(std::span<std::uint32_t, kComposedPixels> out, int x, int y, std::uint32_t ink) {
-  if (GraphicsPlane::onScreen(x, y)) out[static_cast<std::size_t>(y * kScreenWidth + x)] = ink;
+void plot(std::span<std::uint32_t, kComposedPixels> out, int x, int y, std::uint32_t ink,
+          const ImageInFront& inFront) {
+  if (GraphicsPlane::onScreen(x, y) && !inFront.inks(x, y)) {
+    out[static_cast<std::size_t>(y * kScreenWidth + x)] = ink;
+  }
 }
 
 bool anyOfTwoByTwo(const Glyph& glyph, int x, int y) {
@@ -23,10 +26,10 @@ bool anyOfTwoByTwo(const Glyph& glyph, int x, int y) {
 }
 
 void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph, int left,
-                    int top, std::uint32_t ink) {
+                    int top, std::uint32_t ink, const ImageInFront& inFront) {
   for (int y = 0; y < kSmallTextHeight; ++y) {
     for (int x = 0; x < glyph.width / 2; ++x) {
-      if (anyOfTwoByTwo(glyph, x, y)) plot(out, left + x, top + y, ink);
+      if (anyOfTwoByTwo(glyph, x, y)) plot(out, left + x, top + y, ink, inFront);
     }
   }
 }
@@ -34,11 +37,14 @@ void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& 
 }  // namespace
 
 void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                            const Image& image, const Palette& palette, std::uint32_t tint) {
+                            const Image& image, const Palette& palette, std::uint32_t tint,
+                            const ImageInFront& inFront) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const ColourNumber colour = image.at(x, y);
-      if (colour == 0 || !GraphicsPlane::onScreen(left + x, top + y)) continue;
+      if (colour == 0 || !GraphicsPlane::onScreen(left + x, top + y) ||
+          inFront.inks(left + x, top + y))
+        continue;
       std::uint32_t& shown = out[static_cast<std::size_t>((top + y) * kScreenWidth + left + x)];
       shown = halfAndHalf(shown, halfAndHalf(paletteShade(palette, colour & 15), tint));
     }
@@ -46,13 +52,13 @@ void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int l
 }
 
 int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                         std::string_view sjis, std::uint32_t ink) {
+                         std::string_view sjis, std::uint32_t ink, const ImageInFront& inFront) {
   int x = left;
   for (std::size_t pos = 0; pos < sjis.size();) {
     const int length = charLength(sjis, pos);
     const std::uint16_t code = charCode(sjis, pos, length);
     const Glyph* glyph = findGlyph(code);
-    if (glyph != nullptr) drawSmallGlyph(out, *glyph, x, top, ink);
+    if (glyph != nullptr) drawSmallGlyph(out, *glyph, x, top, ink, inFront);
     x += (glyph != nullptr ? glyph->width : 8 * length) / 2;
     pos += static_cast<std::size_t>(length);
   }
