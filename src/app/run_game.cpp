@@ -10,6 +10,7 @@
 #include "app/game_dump.h"
 #include "app/game_flow.h"
 #include "app/ghost_show.h"
+#include "app/letters_read.h"
 #include "app/rival_show.h"
 #include "hosts/script_host.h"
 #include "images/image_bank.h"
@@ -136,6 +137,7 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   if (setUp) setUp(records);
   showInDumps(game, images, records, settings.ghost ? &ghostShow : nullptr,
               rivalShow ? &*rivalShow : nullptr);
+  tellLettersRead(game);
   RunResult result;
   try {
     if (!settings.startFault.empty()) throw FatalError(settings.startFault);

@@ -89,6 +89,8 @@ inline constexpr int kShiftHeld = 1;
 inline constexpr int kCtrlHeld = 2;
 inline constexpr int kAltHeld = 4;
 inline constexpr int kMetaHeld = 8;  // the logo key
+// Not a key held but a lock: Caps Lock is on.
+inline constexpr int kCapsLockOn = 16;
 
 struct KeyPress {
   KeyName name = KeyName::kOther;

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "hosts/caps_lock_notice.h"
 #include "hosts/digit_chooser.h"
 #include "hosts/help_overlay.h"
 #include "hosts/notice_box.h"
@@ -48,25 +49,41 @@ std::optional<CellPlace> ToolkitHost::cursorWanted(const Machine& machine) const
   return cursorCell(machine.text);
 }
 
+// A letter the screen reads came in upper case with Caps Lock on: the notice stands for a while
+// from then. Which letters a screen reads only the program knows.
+bool ToolkitHost::capsLockNoticeWanted(const Machine& machine) {
+  if (const std::optional<char> letter = input_.takeCapsLockLetter()) {
+    if (machine.lettersRead && machine.lettersRead().find(*letter) != std::string::npos) {
+      capsLockNoticeEnds_ = now() + kCapsLockNoticeShown;
+    }
+  }
+  if (capsLockNoticeEnds_ && now() >= *capsLockNoticeEnds_) capsLockNoticeEnds_.reset();
+  return capsLockNoticeEnds_.has_value();
+}
+
 // Only what changed since the last present is composed and shown. What is drawn over the
 // picture (a ghost, the composition, the cursor, the notices) is not the machine's: its rows
 // are shown, and composed again the next time.
 void ToolkitHost::presentIfChanged(const Machine& machine) {
   modelMicros_ = machine.clock.micros();
   const std::optional<CellPlace> cursor = cursorWanted(machine);
+  const bool capsLock = capsLockNoticeWanted(machine);
   const bool redraw = input_.takeRedraw();
-  if (!redraw && machine.changes == shownChanges_ && cursor == shownCursor_) return;
+  if (!redraw && machine.changes == shownChanges_ && cursor == shownCursor_ &&
+      capsLock == capsLockNoticeShown_)
+    return;
   const auto started = Clock::now();
   const std::span<std::uint32_t, kComposedPixels> rgb(frame_.data(), kComposedPixels);
   ComposedRows rows =
       composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, rgb, overlaid_);
-  overlaid_ = drawOverlays(rgb, machine, cursor);
+  overlaid_ = drawOverlays(rgb, machine, {cursor, capsLock});
   rows |= overlaid_;
   shownChanges_ = machine.changes;
   if (rows.none() && !redraw) return;  // changed nothing that shows: text printed again as it was
   const auto composedAt = Clock::now();
   show(rgb, rows, redraw);
   shownCursor_ = cursor;
+  capsLockNoticeShown_ = capsLock;
   ++totals_.presents;
   totals_.nanos +=
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - started).count();
@@ -80,18 +97,18 @@ void ToolkitHost::presentWhole(const Machine& machine) {
 }
 
 // What is drawn over the picture, never in the machine: the program's own (a ghost car, unless
-// F2 hid it), the input method's composition or the text cursor, the gamepad's chooser, and the
-// help or the pause on top.
+// F2 hid it), the input method's composition or the text cursor, the gamepad's chooser, the
+// Caps Lock notice, and the help or the pause on top.
 ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
-                                       const Machine& machine,
-                                       const std::optional<CellPlace>& cursor) {
+                                       const Machine& machine, const Notices& notices) {
   ComposedRows drew;
   if (input_.overlaysShown() && machine.drawOverlays) drew |= machine.drawOverlays(rgb);
   if (!input_.composition().empty()) {
     drew |= drawComposition(rgb, machine.text, input_.composition());
   }
-  if (cursor) drew |= drawTextCursor(rgb, *cursor);
+  if (notices.cursor) drew |= drawTextCursor(rgb, *notices.cursor);
   if (const auto digit = chooserDigit()) drew |= drawChooserOverlay(rgb, *digit);
+  if (notices.capsLock) drew |= drawCapsLockNotice(rgb);
   if (holding_) drew |= drawOverlayTextRows(rgb, kHoldHintRow, kHoldHintColumn, kHoldHint);
   if (input_.helpShown()) {
     drew |= drawHelpOverlay(rgb);

@@ -66,14 +66,22 @@ class ToolkitHost : public Host {
   virtual void resumed() {}
   // The gamepad's chooser, shown while the game polls.
   virtual std::optional<int> chooserDigit() const { return std::nullopt; }
+  // Real time, for how long a notice stands.
+  virtual Clock::time_point now() const { return Clock::now(); }
 
  private:
   void switchMode(InputMode mode, const Machine& machine);
   void presentIfChanged(const Machine& machine);
+  // What the host draws of its own that comes and goes.
+  struct Notices {
+    std::optional<CellPlace> cursor;
+    bool capsLock = false;
+  };
   ComposedRows drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine,
-                            const std::optional<CellPlace>& cursor);
+                            const Notices& notices);
   void holdWhilePaused(const Machine& machine);
   std::optional<CellPlace> cursorWanted(const Machine& machine) const;
+  bool capsLockNoticeWanted(const Machine& machine);
   void checkQuit() const;
 
   TypedInput input_;
@@ -81,6 +89,8 @@ class ToolkitHost : public Host {
   std::uint64_t shownChanges_ = 0;
   Clock::time_point lastKey_;  // the cursor's blink starts again at each key
   std::optional<CellPlace> shownCursor_;
+  std::optional<Clock::time_point> capsLockNoticeEnds_;
+  bool capsLockNoticeShown_ = false;
   ComposedFrom composedFrom_;
   // The picture shown: the machine's, with what was drawn over it on `overlaid_`, rows that the
   // next present composes again.

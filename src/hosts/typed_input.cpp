@@ -33,7 +33,11 @@ TypedInput::HostAction TypedInput::onKey(const KeyPress& key) {
   HostAction action = HostAction::kNone;
   if (hostKey(key, action)) return action;
   const auto typed = mode_ == InputMode::kPoll ? typedCharacter(key) : controlCharacter(key);
-  if (typed) keys_.push(std::string(1, *typed));
+  if (!typed) return action;
+  keys_.push(std::string(1, *typed));
+  if ((key.modifiers & kCapsLockOn) != 0 && *typed >= 'A' && *typed <= 'Z') {
+    capsLockLetter_ = static_cast<char>(*typed - 'A' + 'a');
+  }
   return action;
 }
 

@@ -38,6 +38,9 @@ class TypedInput {
 
   KeyBuffer& keys() { return keys_; }
   std::optional<std::string> takeKey() { return keys_.pop(); }
+  // The last letter that came in upper case only because Caps Lock was on, while the game
+  // polled, in lower case; once.
+  std::optional<char> takeCapsLockLetter() { return std::exchange(capsLockLetter_, std::nullopt); }
   InputMode mode() const { return mode_; }
   bool quitAsked() const { return quitAsked_; }
   // True once after something that the shown picture no longer matches.
@@ -59,6 +62,7 @@ class TypedInput {
   KeyBuffer keys_;
   InputMode mode_ = InputMode::kPoll;
   std::string composition_;
+  std::optional<char> capsLockLetter_;
   bool redraw_ = true;
   bool quitAsked_ = false;
   bool pausedByKey_ = false;

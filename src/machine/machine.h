@@ -34,6 +34,10 @@ struct Machine {
   // never into the plane or the text layer: hosts call it after composing, when it is set. It
   // gives the rows it drew on (compose.h's pixelRows).
   std::function<std::bitset<kScreenHeight>(std::span<std::uint32_t>)> drawOverlays;
+  // The lower-case letters the program's screen reads while it polls now, so that a host can
+  // tell the player that Caps Lock is on when one of them comes in upper case (a different
+  // key); none for a screen that takes any key alike, or none that it knows. Set or not.
+  std::function<std::string()> lettersRead;
 };
 
 }  // namespace lapo

@@ -73,7 +73,8 @@ int modifierBits(Uint16 modifiers) {
   return ((modifiers & KMOD_SHIFT) != 0 ? kShiftHeld : 0) |
          ((modifiers & KMOD_CTRL) != 0 ? kCtrlHeld : 0) |
          ((modifiers & KMOD_ALT) != 0 ? kAltHeld : 0) |
-         ((modifiers & KMOD_GUI) != 0 ? kMetaHeld : 0);
+         ((modifiers & KMOD_GUI) != 0 ? kMetaHeld : 0) |
+         ((modifiers & KMOD_CAPS) != 0 ? kCapsLockOn : 0);
 }
 
 // The key codes of printable keys are their characters on the keyboard's own layout, unshifted.
