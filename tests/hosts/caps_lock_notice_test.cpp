@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/run_game.h"
@@ -63,19 +64,9 @@ class CapsLockPlayer : public ToolkitHost {
     ToolkitHost::displayFrame(machine);
     sample(machine);
   }
+  // Each key comes as the window's do, in the pump after the game asked for one.
   std::optional<std::string> nextKey(InputMode mode, const Machine& machine) override {
-    if (input().keys().empty() && !typed_) {
-      if (!keys_.empty()) {
-        input().onKey(letter(keys_.front()));
-        keys_.pop_front();
-      } else {
-        typed_ = true;
-        typedAt_ = now_;
-        changesAtKey = machine.changes;
-        input().onKey(tested_);
-        if (mode == InputMode::kLine) input().onText(text_);
-      }
-    }
+    if (input().keys().empty() && !typed_) asked_ = true;
     machine_ = &machine;
     return ToolkitHost::nextKey(mode, machine);
   }
@@ -88,7 +79,19 @@ class CapsLockPlayer : public ToolkitHost {
     changesAtEnd = machine.changes;
     if (since > kWatched) throw QuitRequest{};
   }
-  void pump() override {}
+  void pump() override {
+    if (!std::exchange(asked_, false)) return;
+    if (!keys_.empty()) {
+      input().onKey(letter(keys_.front()));
+      keys_.pop_front();
+      return;
+    }
+    typed_ = true;
+    typedAt_ = now_;
+    changesAtKey = machine_->changes;
+    input().onKey(tested_);
+    if (input().mode() == InputMode::kLine) input().onText(text_);
+  }
   void waitForEvents(int millis) override {
     now_ += milliseconds(millis);
     if (machine_ != nullptr) sample(*machine_);
@@ -102,6 +105,7 @@ class CapsLockPlayer : public ToolkitHost {
   std::deque<char> keys_;
   KeyPress tested_;
   std::string text_;
+  bool asked_ = false;
   bool typed_ = false;
   Clock::time_point now_{};
   Clock::time_point typedAt_{};
