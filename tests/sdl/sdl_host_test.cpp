@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "hosts/caps_lock_notice.h"
 #include "hosts/typing_overlay.h"
 #include "machine/charset.h"
 #include "machine/compose.h"
@@ -202,6 +203,42 @@ TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
   frame();
   frame();
   EXPECT_EQ(host->presentTotals().presents, 2);
+}
+
+// Whether the picture shows the Caps Lock notice: every pixel it draws on a blank picture.
+bool capsLockNoticeShown(std::span<const std::uint32_t, kComposedPixels> picture) {
+  std::vector<std::uint32_t> notice(kComposedPixels);
+  drawCapsLockNotice(std::span<std::uint32_t, kComposedPixels>(notice.data(), kComposedPixels));
+  for (std::size_t at = 0; at < notice.size(); ++at) {
+    if (notice[at] != 0 && picture[at] != notice[at]) return false;
+  }
+  return true;
+}
+
+// The window tells Caps Lock for a letter the screen reads that came in upper case by Caps Lock;
+// not for one upper case by Shift, nor for one the screen does not read. The key comes as typed.
+TEST_F(SdlHostTest, CapsLockIsToldForALetterTheScreenReadsThatCameInUpperCase) {
+  machine.lettersRead = [] { return std::string("qs"); };
+  struct Case {
+    const char* what;
+    SDL_Keycode key;
+    SDL_Scancode scancode;
+    Uint16 modifiers;
+    const char* typed;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"S by Shift", SDLK_s, SDL_SCANCODE_S, KMOD_LSHIFT, "S", false},
+      {"X, not read", SDLK_x, SDL_SCANCODE_X, KMOD_CAPS, "X", false},
+      {"s by Caps Lock and Shift", SDLK_s, SDL_SCANCODE_S, KMOD_CAPS | KMOD_RSHIFT, "s", false},
+      {"S by Caps Lock", SDLK_s, SDL_SCANCODE_S, KMOD_CAPS, "S", true},  // it stays: the last
+  };
+  for (const Case& c : cases) {
+    press(c.key, c.scancode, c.modifiers);
+    frame();
+    EXPECT_EQ(poll(), c.typed) << c.what;
+    EXPECT_EQ(capsLockNoticeShown(host->shownPicture()), c.notice) << c.what;
+  }
 }
 
 }  // namespace
