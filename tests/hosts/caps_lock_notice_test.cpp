@@ -13,12 +13,14 @@
 #include "hosts/caps_lock_notice.h"
 #include "hosts/toolkit_host.h"
 #include "machine/exits.h"
+#include "support/caps_lock_shown.h"
 #include "support/files.h"
 
 namespace lapo {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::capsLockNoticeShown;
 using testing::ScratchDir;
 
 constexpr milliseconds kWatched{3000};
@@ -26,19 +28,6 @@ constexpr auto kDisplayFrame = std::chrono::microseconds(16667);
 
 KeyPress letter(char character, int modifiers = 0) {
   return {KeyName::kCharacter, character, modifiers, false};
-}
-
-// Whether the picture shows the notice: every pixel the notice draws on a blank picture.
-bool noticeShown(std::span<const std::uint32_t, kComposedPixels> picture) {
-  static const std::vector<std::uint32_t> notice = [] {
-    std::vector<std::uint32_t> blank(kComposedPixels);
-    drawCapsLockNotice(std::span<std::uint32_t, kComposedPixels>(blank.data(), kComposedPixels));
-    return blank;
-  }();
-  for (std::size_t at = 0; at < notice.size(); ++at) {
-    if (notice[at] != 0 && picture[at] != notice[at]) return false;
-  }
-  return true;
 }
 
 // Types `keys` one at a time as the game asks for them, then `tested` (with `text`, as a
@@ -75,7 +64,7 @@ class CapsLockPlayer : public ToolkitHost {
   void sample(const Machine& machine) {
     if (!typed_) return;
     const auto since = std::chrono::duration_cast<milliseconds>(now_ - typedAt_);
-    samples.push_back({since, noticeShown(shownPicture())});
+    samples.push_back({since, capsLockNoticeShown(shownPicture())});
     changesAtEnd = machine.changes;
     if (since > kWatched) throw QuitRequest{};
   }

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/caps_lock_notice.h"
 #include "hosts/typing_overlay.h"
 #include "machine/charset.h"
 #include "machine/compose.h"
 #include "sdl/sdl_host_fixture.h"
+#include "support/caps_lock_shown.h"
 
 namespace lapo {
 namespace {
@@ -205,16 +205,6 @@ TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
   EXPECT_EQ(host->presentTotals().presents, 2);
 }
 
-// Whether the picture shows the Caps Lock notice: every pixel it draws on a blank picture.
-bool capsLockNoticeShown(std::span<const std::uint32_t, kComposedPixels> picture) {
-  std::vector<std::uint32_t> notice(kComposedPixels);
-  drawCapsLockNotice(std::span<std::uint32_t, kComposedPixels>(notice.data(), kComposedPixels));
-  for (std::size_t at = 0; at < notice.size(); ++at) {
-    if (notice[at] != 0 && picture[at] != notice[at]) return false;
-  }
-  return true;
-}
-
 // The window tells Caps Lock for a letter the screen reads that came in upper case by Caps Lock;
 // not for one upper case by Shift, nor for one the screen does not read. The key comes as typed.
 TEST_F(SdlHostTest, CapsLockIsToldForALetterTheScreenReadsThatCameInUpperCase) {
@@ -237,7 +227,7 @@ TEST_F(SdlHostTest, CapsLockIsToldForALetterTheScreenReadsThatCameInUpperCase) {
     press(c.key, c.scancode, c.modifiers);
     frame();
     EXPECT_EQ(poll(), c.typed) << c.what;
-    EXPECT_EQ(capsLockNoticeShown(host->shownPicture()), c.notice) << c.what;
+    EXPECT_EQ(testing::capsLockNoticeShown(host->shownPicture()), c.notice) << c.what;
   }
 }
 
