@@ -18,14 +18,14 @@ EM_JS(void, lapo_present, (const std::uint8_t* rgba, int size, const int* bands,
   lapoPage.present(HEAPU8.subarray(rgba, rgba + size), HEAP32.subarray(bands >> 2,
                                                                        (bands >> 2) + count));
 });
-// The kind in bits 0-3, the modifiers in 4-7, a repeat in 8, the key's name from bit 9 and
-// its character from bit 16.
+// The kind in bits 0-3, the modifiers in 4-8, a repeat in 9, the key's name from bit 10 and
+// its character from bit 17.
 EM_JS(int, lapo_next_event, (char* text, int size), {
   const event = lapoPage.nextEvent();
   if (!event) return 0;
   stringToUTF8(event.text || "", text, size);
-  return event.kind | ((event.modifiers || 0) << 4) | ((event.repeat ? 1 : 0) << 8) |
-         ((event.name || 0) << 9) | ((event.character || 0) << 16);
+  return event.kind | ((event.modifiers || 0) << 4) | ((event.repeat ? 1 : 0) << 9) |
+         ((event.name || 0) << 10) | ((event.character || 0) << 17);
 });
 EM_JS(void, lapo_beep, (), { lapoPage.beep(); });
 EM_JS(void, lapo_take_text, (int taking), { lapoPage.takeText(taking !== 0); });
@@ -58,10 +58,10 @@ PageEvent pageNextEvent() {
   const int packed = lapo_next_event(text.data(), kFieldSize);
   PageEvent event;
   event.kind = static_cast<PageEventKind>(packed & 0x0F);
-  event.key.modifiers = (packed >> 4) & 0x0F;
-  event.key.repeat = ((packed >> 8) & 1) != 0;
-  event.key.name = static_cast<KeyName>((packed >> 9) & 0x7F);
-  event.key.character = static_cast<char>((packed >> 16) & 0xFF);
+  event.key.modifiers = (packed >> 4) & 0x1F;
+  event.key.repeat = ((packed >> 9) & 1) != 0;
+  event.key.name = static_cast<KeyName>((packed >> 10) & 0x7F);
+  event.key.character = static_cast<char>((packed >> 17) & 0xFF);
   event.text = text.data();
   return event;
 }

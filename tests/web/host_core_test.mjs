@@ -1,6 +1,6 @@
 // What the page shows and takes as the window does: the blinking cursor in the name entry, an
-// arrow key on player select leading to registration, PAUSE while the page is hidden, and F1's
-// help until any key.
+// arrow key on player select leading to registration, PAUSE while the page is hidden, F1's
+// help until any key, and the Caps Lock notice.
 //   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test host_core_test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -104,6 +104,17 @@ test("the page's cursor, keys and notices are the window's", { timeout: 180000 }
       assertNoticeBox(await nextPicture(page, () => page.keyboard.press("F1")), 5, 8, "the help");
       await page.keyboard.press("x");  // closes the help, and does nothing else
       await waitForPicture(page, table, "the table again");
+    });
+
+    await t.test("Caps Lock is told over the bottom row for a letter the screen reads", async () => {
+      // "Q" with Caps Lock on player select, which quits on "q": the key asks for registration,
+      // as any key but "q" and the digits does, and the notice tells why.
+      await page.evaluate(() => document.dispatchEvent(new KeyboardEvent("keydown", {
+        key: "Q", code: "KeyQ", modifierCapsLock: true, bubbles: true })));
+      const noticeAt = (rgb) => pixel(rgb, 252, 376).every((level, i) => level === kEdge[i]);
+      let shown = await nextPicture(page);
+      for (let i = 0; i < 30 && !noticeAt(shown); ++i) shown = await nextPicture(page);
+      assertNoticeBox(shown, 25, 33, "Caps Lock is on");
     });
     assert.deepEqual(errors, []);
   } finally {

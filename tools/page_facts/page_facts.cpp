@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   text += member("ctrlHeld", lapo::kCtrlHeld);
   text += member("altHeld", lapo::kAltHeld);
   text += member("metaHeld", lapo::kMetaHeld);
+  text += member("capsLockOn", lapo::kCapsLockOn);
   text += object("keys", lapo::kKeyNames);
   text += object("events", kEventKinds);
   text += "};\n";

@@ -23,8 +23,10 @@ var lapoKeys = (function () {
   ]);
 
   function modifiers(event) {
+    const capsLock = event.getModifierState && event.getModifierState("CapsLock");
     return (event.shiftKey ? lapoFacts.shiftHeld : 0) | (event.ctrlKey ? lapoFacts.ctrlHeld : 0) |
-           (event.altKey ? lapoFacts.altHeld : 0) | (event.metaKey ? lapoFacts.metaHeld : 0);
+           (event.altKey ? lapoFacts.altHeld : 0) | (event.metaKey ? lapoFacts.metaHeld : 0) |
+           (capsLock ? lapoFacts.capsLockOn : 0);
   }
 
   // A key press as the game's key table names it: { name, character, modifiers }, the character
