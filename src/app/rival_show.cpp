@@ -34,7 +34,7 @@ RivalShow::RivalShow(const std::vector<std::string>& files, std::ostream& warnin
     : warnings_(warnings) {
   for (const std::string& file : files) {
     GhostCheck check = checkGhostFile(file);
-    Rival rival{file, std::nullopt, {}, {}, false};
+    Rival rival{file, std::nullopt, {}, {}, false, {}};
     if (check.checked) {
       rival.name = ghostDriverBytes(*check.ghost);
       rival.ghost = std::move(check.ghost);
@@ -50,7 +50,8 @@ void RivalShow::raceStarted(const Game& game) {
   const int course = static_cast<int>(game.state.courseNo);
   for (Rival& rival : rivals_) {
     rival.racing = rival.ghost && rival.ghost->course == course;
-    if (rival.ghost && !rival.racing) {
+    // Told once in a run for each course it cannot race on, not at every race.
+    if (rival.ghost && !rival.racing && rival.toldOffCourses.insert(course).second) {
       tell(warnings_, "the rival " + rival.file + " drove course " +
                           std::to_string(rival.ghost->course) + ": it does not race on course " +
                           std::to_string(course));

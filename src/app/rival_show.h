@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ class RivalShow {
   // raced nowhere, keeping its place in the order given.
   RivalShow(const std::vector<std::string>& files, std::ostream& warnings);
 
-  // The race has started: every rival of this course races; each of another course is told in
-  // one line and sits this race out.
+  // The race has started: every rival of this course races; each of another course sits this
+  // race out, told in one line at the first race of a run on that course.
   void raceStarted(const Game& game);
   // Where each rival stands now, in the order given; nothing for one not racing.
   std::vector<std::optional<GhostStep>> shown(const Game& game) const;
@@ -42,6 +43,7 @@ class RivalShow {
     GhostTrack track;
     std::string name;  // Shift-JIS, as drawn
     bool racing = false;
+    std::set<int> toldOffCourses;  // the courses it was told it does not race on
   };
 
   std::vector<Rival> rivals_;

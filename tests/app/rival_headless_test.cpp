@@ -123,6 +123,21 @@ TEST_F(RivalHeadless, EveryOtherDumpFileIsTheSameWithAndWithoutRivals) {
   EXPECT_GT(differ, 30);
 }
 
+// A rival of another course is told so once in a run for each course, not at every race.
+TEST_F(RivalHeadless, ARivalOfAnotherCourseIsToldOnceForEachCourse) {
+  ScratchDir dir;
+  const std::string rival = alicesGhost().string();
+  std::string races = "key:0\nkey:5\nline:BOB\n";
+  for (const char course : {'2', '2', '3', '2'}) {
+    races += std::string("key:5\nkey:") + course + "\nkey:s\nidle:5\nkey:q\n";
+  }
+  const HeadlessRun run = runHeadless(races + "key:q\n", dir.path(), {"--rival", rival});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  const std::string told =
+      "lapo: the rival " + rival + " drove course 1: it does not race on course ";
+  EXPECT_EQ(run.stderrText, told + "2\n" + told + "3\n");
+}
+
 TEST_F(RivalHeadless, ARefusedRivalOrOneOfAnotherCourseIsToldAndTheRaceRunsWithout) {
   ScratchDir dir;
   std::string why;
