@@ -212,7 +212,8 @@ TEST_F(GhostHeadless, NoGhostYetIsToldOnceInARunNotAtEveryRace) {
   const HeadlessRun run =
       runHeadless(race + race + bob + race + "key:q\n", dir.path(), {"--ghost"});
   ASSERT_EQ(run.status, 0) << run.stderrText;
-  const std::string told = "lapo: no ghost for this race (lapo.ghosts/slot3-course1.ghost:";
+  const std::string told = "lapo: no ghost for this race (" +
+                           (fs::path("lapo.ghosts") / "slot3-course1.ghost").string() + ":";
   EXPECT_EQ(run.stderrText.find(told), 0U) << run.stderrText;
   EXPECT_NE(run.stderrText.find("\n" + told), std::string::npos) << run.stderrText;
   EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 2) << run.stderrText;
