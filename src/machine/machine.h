@@ -36,7 +36,7 @@ struct Machine {
   std::function<std::bitset<kScreenHeight>(std::span<std::uint32_t>)> drawOverlays;
   // The lower-case letters the program's screen reads while it polls now, so that a host can
   // tell the player that Caps Lock is on when one of them comes in upper case (a different
-  // key); none for a screen that takes any key alike, or none that it knows. Set or not.
+  // key); empty for a screen that reads none or takes any key alike. May be left unset.
   std::function<std::string()> lettersRead;
 };
 
