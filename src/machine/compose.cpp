@@ -179,17 +179,10 @@ void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y,
 void drawOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
                       const Image& image, const Palette& palette, const ImageInFront& inFront) {
   const Shades shades = paletteShades(palette);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const ColourNumber colour = image.at(x, y);
-      if (colour == 0 || !GraphicsPlane::onScreen(left + x, top + y) ||
-          inFront.inks(left + x, top + y))
-        continue;
-      std::uint32_t& shown = out[static_cast<std::size_t>((top + y) * kScreenWidth + left + x)];
-      // Half of each channel of both, added: the low bit of each channel is dropped first.
-      shown = ((shown >> 1) & 0x7F7F7Fu) + ((shades[colour & 15u] >> 1) & 0x7F7F7Fu);
-    }
-  }
+  forEachOverlaidPixel(out, left, top, image, inFront,
+                       [&shades](std::uint32_t& shown, ColourNumber colour) {
+                         shown = halfAndHalf(shown, shades[colour & 15u]);
+                       });
 }
 
 void composeScreen(const GraphicsPlane& plane, const Palette& palette, const TextLayer& text,

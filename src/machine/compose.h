@@ -88,6 +88,28 @@ struct ImageInFront {
   }
 };
 
+// Half of each channel of both, added: the low bit of each channel is dropped first.
+constexpr std::uint32_t halfAndHalf(std::uint32_t a, std::uint32_t b) {
+  return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
+}
+
+// Calls `mix(shown, colour)` for each pixel of `image`, its top-left corner at (left, top), whose
+// colour number is not 0, that is on the screen and not behind the ink of `inFront`; `shown` is
+// the picture's pixel beneath it.
+template <typename Mix>
+void forEachOverlaidPixel(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
+                          const Image& image, const ImageInFront& inFront, Mix mix) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const ColourNumber colour = image.at(x, y);
+      if (colour == 0 || !GraphicsPlane::onScreen(left + x, top + y) ||
+          inFront.inks(left + x, top + y))
+        continue;
+      mix(out[static_cast<std::size_t>((top + y) * kScreenWidth + left + x)], colour);
+    }
+  }
+}
+
 // An image a host or the program draws over a composed picture, see-through (a ghost); it never
 // enters the plane. Each pixel of the image whose colour number is not 0 shows half its palette
 // shade and half what lies beneath, with the image's top-left corner at (left, top); what

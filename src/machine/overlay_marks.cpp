@@ -8,11 +8,6 @@ namespace lapo {
 
 namespace {
 
-// Half of each channel of both, added: the low bit of each channel is dropped first.
-std::uint32_t halfAndHalf(std::uint32_t a, std::uint32_t b) {
-  return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
-}
-
 void plot(std::span<std::uint32_t, kComposedPixels> out, int x, int y, std::uint32_t ink,
           const ImageInFront& inFront) {
   if (GraphicsPlane::onScreen(x, y) && !inFront.inks(x, y)) {
@@ -39,16 +34,10 @@ void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& 
 void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
                             const Image& image, const Palette& palette, std::uint32_t tint,
                             const ImageInFront& inFront) {
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const ColourNumber colour = image.at(x, y);
-      if (colour == 0 || !GraphicsPlane::onScreen(left + x, top + y) ||
-          inFront.inks(left + x, top + y))
-        continue;
-      std::uint32_t& shown = out[static_cast<std::size_t>((top + y) * kScreenWidth + left + x)];
-      shown = halfAndHalf(shown, halfAndHalf(paletteShade(palette, colour & 15), tint));
-    }
-  }
+  forEachOverlaidPixel(
+      out, left, top, image, inFront, [&palette, tint](std::uint32_t& shown, ColourNumber colour) {
+        shown = halfAndHalf(shown, halfAndHalf(paletteShade(palette, colour & 15), tint));
+      });
 }
 
 int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left, int top,

@@ -12,9 +12,10 @@
 namespace lapo {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::firstRaceScript;
+using testing::dumpedRace;
+using testing::FirstRaceSuite;
 using testing::HeadlessRun;
+using testing::kAliceAgain;
 using testing::runHeadless;
 using testing::ScratchDir;
 
@@ -22,12 +23,9 @@ using testing::ScratchDir;
 // the car.
 constexpr int kCloseFrames = 40;
 
-// ALICE again on course 1, in Top from the first frame, dumped after each of its first frames;
-// "q" gives the race up and "q" quits.
+// ALICE again on course 1, dumped after each of its first frames.
 std::string closeRaceScript() {
-  std::string script = "key:3\nkey:1\nkey:s\nkey:g\n";
-  for (int i = 1; i <= kCloseFrames; ++i) script += "idle:1\ndump:c" + std::to_string(i) + "\n";
-  return script + "key:q\nkey:q\n";
+  return dumpedRace(kAliceAgain, "c", kCloseFrames, 1);
 }
 
 bool inks(const Image& image, int left, int top, int x, int y) {
@@ -39,17 +37,14 @@ const Image& carImage(const nlohmann::json& place, const char* heading) {
   return startGateOf(1).images.car(place[heading].get<int>());
 }
 
-TEST(CarInFront, TheCarStandsWholeInFrontOfTheGhostAndTheRival) {
-  ScratchDir firstDir;
-  const HeadlessRun first = runHeadless(firstRaceScript(), firstDir.path());
-  ASSERT_EQ(first.status, 0) << first.stderrText;
+class CarInFront : public FirstRaceSuite {};
+
+TEST_F(CarInFront, TheCarStandsWholeInFrontOfTheGhostAndTheRival) {
+  ASSERT_EQ(first->status, 0) << first->stderrText;
   ScratchDir withDir;
   ScratchDir withoutDir;
-  for (const ScratchDir* dir : {&withDir, &withoutDir}) {
-    fs::copy(first.dir / "lapo.dat", dir->path() / "lapo.dat");
-    fs::copy(first.dir / "lapo.ghosts", dir->path() / "lapo.ghosts", fs::copy_options::recursive);
-  }
-  const std::string ghost = (first.dir / "lapo.ghosts" / "slot3-course1.ghost").string();
+  for (const ScratchDir* dir : {&withDir, &withoutDir}) takeFirstRecords(dir->path());
+  const std::string ghost = alicesGhost().string();
   const HeadlessRun with =
       runHeadless(closeRaceScript(), withDir.path(), {"--ghost", "--rival", ghost});
   const HeadlessRun without = runHeadless(closeRaceScript(), withoutDir.path());

@@ -21,8 +21,10 @@ namespace lapo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::firstRaceScript;
+using testing::dumpedRace;
+using testing::FirstRaceSuite;
 using testing::HeadlessRun;
+using testing::kAliceAgain;
 using testing::kDenseFrames;
 using testing::placeAtClock;
 using testing::pngPixels;
@@ -32,12 +34,9 @@ using testing::ScratchDir;
 
 constexpr int kGhostDumps = 14;
 
-// ALICE again on course 1, in Top from the first frame, straight along the top lane, dumped
-// every ten frames; "q" gives the race up and "q" quits.
+// ALICE again on course 1, dumped every ten frames.
 std::string secondRaceScript() {
-  std::string script = "key:3\nkey:1\nkey:s\nkey:g\n";
-  for (int i = 1; i <= kGhostDumps; ++i) script += "idle:10\ndump:g" + std::to_string(i) + "\n";
-  return script + "key:q\nkey:q\n";
+  return dumpedRace(kAliceAgain, "g", kGhostDumps, 10);
 }
 
 std::string ghostDump(int i) {
@@ -49,35 +48,13 @@ nlohmann::json withoutGhost(nlohmann::json json) {
   return json;
 }
 
-class GhostHeadless : public ::testing::Test {
+class GhostHeadless : public FirstRaceSuite {
  protected:
-  static void SetUpTestSuite() {
-    firstDir = new ScratchDir;
-    first = new HeadlessRun(runHeadless(firstRaceScript(), firstDir->path()));
-  }
-  static void TearDownTestSuite() {
-    delete first;
-    delete firstDir;
-  }
-
-  // A directory holding the records and the ghosts as the first race left them.
-  static void takeFirstRecords(const fs::path& dir) {
-    fs::copy(first->dir / "lapo.dat", dir / "lapo.dat");
-    fs::copy(first->dir / "lapo.ghosts", dir / "lapo.ghosts", fs::copy_options::recursive);
-  }
-
-  static fs::path ghostFile(const fs::path& dir) {
-    return dir / "lapo.ghosts" / "slot3-course1.ghost";
-  }
-
   static HeadlessRun secondRace(const ScratchDir& dir, bool ghost) {
     takeFirstRecords(dir.path());
     return runHeadless(secondRaceScript(), dir.path(),
                        ghost ? std::vector<std::string>{"--ghost"} : std::vector<std::string>{});
   }
-
-  static inline ScratchDir* firstDir = nullptr;
-  static inline HeadlessRun* first = nullptr;
 };
 
 TEST_F(GhostHeadless, TheBestRaceIsKeptBesideTheRecordsFile) {

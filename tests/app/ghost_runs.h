@@ -1,5 +1,6 @@
 // The races the ghost's and the rivals' tests share: the committed course 1 race dumped after
-// every one of its first frames, and where its car was at a race clock.
+// every one of its first frames, run once for a suite, where its car was at a race clock, and
+// the races driven beside it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,50 @@ inline std::string firstRaceScript() {
   }
   return out;
 }
+
+// The keys of `opening` (which start a race), then in Top from the first frame straight along
+// the top lane, a dump PREFIX1 to PREFIX`dumps` every `frames` frames; "q" gives the race up and
+// "q" quits.
+inline std::string dumpedRace(std::string opening, const std::string& prefix, int dumps,
+                              int frames) {
+  opening += "key:g\n";
+  for (int i = 1; i <= dumps; ++i) {
+    opening += "idle:" + std::to_string(frames) + "\ndump:" + prefix + std::to_string(i) + "\n";
+  }
+  return opening + "key:q\nkey:q\n";
+}
+
+// ALICE (slot 3) again on course 1.
+inline constexpr char kAliceAgain[] = "key:3\nkey:1\nkey:s\n";
+
+// A suite whose tests share one first race (firstRaceScript), run before the first of them.
+class FirstRaceSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    firstDir = new ScratchDir;
+    first = new HeadlessRun(runHeadless(firstRaceScript(), firstDir->path()));
+  }
+  static void TearDownTestSuite() {
+    delete first;
+    delete firstDir;
+  }
+
+  // The ghost file of slot 3 on course 1 in the records folder `dir`.
+  static std::filesystem::path ghostFile(const std::filesystem::path& dir) {
+    return dir / "lapo.ghosts" / "slot3-course1.ghost";
+  }
+  // ALICE's best race, as the first race kept it.
+  static std::filesystem::path alicesGhost() { return ghostFile(first->dir); }
+  // The records and the ghosts as the first race left them, copied into `dir`.
+  static void takeFirstRecords(const std::filesystem::path& dir) {
+    std::filesystem::copy(first->dir / "lapo.dat", dir / "lapo.dat");
+    std::filesystem::copy(first->dir / "lapo.ghosts", dir / "lapo.ghosts",
+                          std::filesystem::copy_options::recursive);
+  }
+
+  static inline ScratchDir* firstDir = nullptr;
+  static inline HeadlessRun* first = nullptr;
+};
 
 // The first race's car after its last frame whose step came at or before `clock`, as a dump's
 // {x, y, heading}; the first race must be one of firstRaceScript's.

@@ -18,7 +18,8 @@ namespace lapo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::firstRaceScript;
+using testing::dumpedRace;
+using testing::FirstRaceSuite;
 using testing::HeadlessRun;
 using testing::placeAtClock;
 using testing::pngPixels;
@@ -31,10 +32,8 @@ constexpr int kRivalDumps = 14;
 // BOB registered in slot 5 on records of his own drives course `course` in Top along the top
 // lane, dumped every ten frames; "q" gives the race up and "q" quits.
 std::string bobsRace(int course = 1) {
-  std::string script =
-      "key:0\nkey:5\nline:BOB\nkey:5\nkey:" + std::to_string(course) + "\nkey:s\nkey:g\n";
-  for (int i = 1; i <= kRivalDumps; ++i) script += "idle:10\ndump:r" + std::to_string(i) + "\n";
-  return script + "key:q\nkey:q\n";
+  return dumpedRace("key:0\nkey:5\nline:BOB\nkey:5\nkey:" + std::to_string(course) + "\nkey:s\n",
+                    "r", kRivalDumps, 10);
 }
 
 std::string rivalDump(int i) {
@@ -46,21 +45,7 @@ nlohmann::json withoutRivals(nlohmann::json json) {
   return json;
 }
 
-class RivalHeadless : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    firstDir = new ScratchDir;
-    first = new HeadlessRun(runHeadless(firstRaceScript(), firstDir->path()));
-  }
-  static void TearDownTestSuite() {
-    delete first;
-    delete firstDir;
-  }
-  static fs::path alicesGhost() { return first->dir / "lapo.ghosts" / "slot3-course1.ghost"; }
-
-  static inline ScratchDir* firstDir = nullptr;
-  static inline HeadlessRun* first = nullptr;
-};
+class RivalHeadless : public FirstRaceSuite {};
 
 TEST_F(RivalHeadless, TheRivalStandsWhereTheFirstRaceWasAtEachClock) {
   ASSERT_EQ(first->status, 0) << first->stderrText;

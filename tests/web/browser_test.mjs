@@ -9,19 +9,14 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  closeAll, figures, launch, nativePicture, pageDir, pressForChange, register, serve, setHidden,
+  closeAll, figures, nativePicture, openPage, pageDir, pressForChange, register, setHidden,
   waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 test("the page plays the game as the native runner does", { timeout: 240000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(pageDir, "lapo.wasm")), `no page built in ${pageDir}`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-web-"));
-  const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const { context, profile } = await launch();
-  const page = context.pages()[0] || (await context.newPage());
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { server, url, context, profile, page, errors } = await openPage();
   const violations = [];  // of the page's Content-Security-Policy, over every load
   await page.exposeFunction("lapoViolation", (text) => violations.push(text));
   await page.addInitScript(() => {

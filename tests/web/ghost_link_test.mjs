@@ -9,8 +9,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, closeAll, launch, native, nativePicture, pageDir, pressForChange, register, serve,
-  waitFor, waitForPicture
+  canvasRgb, closeAll, native, nativePicture, openPage, pressForChange, register, waitFor,
+  waitForPicture
 } from "./page_driver.mjs";
 
 const golden = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../data/golden");
@@ -73,12 +73,7 @@ test("a native ghost's link is checked and raced on the page", { timeout: 240000
   assert.equal(good.checked, true);
   assert.equal(bad.why, "its keys give another total than it claims");
 
-  const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const { context, profile } = await launch();
-  const page = context.pages()[0] || (await context.newPage());
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { server, url, context, profile, page, errors } = await openPage();
   try {
     await t.test("the link's ghost checks with the native total", async () => {
       await page.goto(url + good.link);

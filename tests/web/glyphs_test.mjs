@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  closeAll, launch, nativePicture, pageDir, register, serve, waitForPicture
+  closeAll, nativePicture, openPage, pageDir, register, waitForPicture
 } from "./page_driver.mjs";
 
 const names = ["髙橋", "山﨑", "①②③"];
@@ -16,10 +16,7 @@ const names = ["髙橋", "山﨑", "①②③"];
 test("names beyond JIS X 0208 show on the page's table", { timeout: 180000 }, async () => {
   assert.ok(fs.existsSync(path.join(pageDir, "lapo.wasm")), `no page built in ${pageDir}`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-web-glyphs-"));
-  const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const { context, profile } = await launch();
-  const page = context.pages()[0] || (await context.newPage());
+  const { server, url, context, profile, page } = await openPage();
   try {
     const script = names.map((name, i) => `key:0\nkey:${i + 1}\nline:${name}\n`).join("");
     const table = nativePicture(work, script + "dump:select\nkey:q\n", "select");

@@ -8,8 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, closeAll, figures, launch, nativePicture, pageDir, serve, setHidden, waitFor,
-  waitForPicture
+  canvasRgb, closeAll, figures, nativePicture, openPage, setHidden, waitFor, waitForPicture
 } from "./page_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
@@ -54,11 +53,7 @@ function assertNoticeBox(rgb, row, column, what) {
 
 test("the page's cursor, keys and notices are the window's", { timeout: 180000 }, async (t) => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-core-"));
-  const server = await serve(pageDir);
-  const { context, profile } = await launch();
-  const page = context.pages()[0] || (await context.newPage());
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { server, context, profile, page, errors } = await openPage();
   try {
     const select = nativePicture(path.join(work, "fresh"), "dump:select\nkey:q\n", "select");
     const asked = nativePicture(path.join(work, "asked"), "key:{right}\ndump:asked\nkey:q\n",

@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  closeAll, launch, nativePicture, pageDir, pressForChange, serve, waitFor, waitForPicture
+  closeAll, nativePicture, openPage, pressForChange, waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 // Every control a keyboard player must reach, by its id.
@@ -20,12 +20,8 @@ const takenKeys = (page) => page.evaluate(() => window.lapoTaken.slice());
 
 test("a keyboard reaches every control of the page", { timeout: 120000 }, async (t) => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "lapo-controls-"));
-  const server = await serve(pageDir);
-  const { context, profile } = await launch();
-  const page = context.pages()[0] || (await context.newPage());
+  const { server, context, profile, page, errors } = await openPage();
   await page.setViewportSize({ width: 1280, height: 800 });
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
   try {
     const select = nativePicture(path.join(work, "fresh"), "dump:select\nkey:q\n", "select");
     await page.goto(`http://127.0.0.1:${server.address().port}/`);

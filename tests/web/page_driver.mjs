@@ -54,6 +54,19 @@ export async function launch(options = {}) {
   return { context, profile };
 }
 
+// Serves the built page and opens a fresh browser on it (`options` as for launch): the server,
+// the page's address, the browser, its profile folder, its first tab, and the errors the page
+// throws.
+export async function openPage(options = {}) {
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { context, profile } = await launch(options);
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  return { server, url, context, profile, page, errors };
+}
+
 // Closes what a test opened: the browser, the server, and the scratch folders (each may be
 // missing).
 export async function closeAll({ context, server, profile, work }) {

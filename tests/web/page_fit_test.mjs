@@ -10,7 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  closeAll, launch, nativePicture, pageDir, serve, waitFor, waitForPicture
+  closeAll, launch, nativePicture, openPage, pageDir, serve, waitFor, waitForPicture
 } from "./page_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
@@ -75,10 +75,7 @@ const kWindows = [
 ];
 
 test("the screen fills the window and the bar fits beside it", { timeout: 120000 }, async (t) => {
-  const server = await serve(pageDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const { context, profile } = await launch();
-  const page = context.pages()[0] || (await context.newPage());
+  const { server, url, context, profile, page } = await openPage();
   try {
     await page.goto(url);
     await waitFor(page, () => lapoPage.figures.presents > 0, "the first picture");
