@@ -150,3 +150,27 @@ replay_before_quit() {
   (cd "$3" && "$1" --headless --script input.script --dump-dir .) ||
     fail "the headless replay of the recording failed"
 }
+
+# Registering Aya in slot 2, the walk the window tests take. `aya_reference COMMAND...` runs it
+# headless in $e2e_work/reference, dumping the player-select screen, the registration screen,
+# the name entry and the player-select screen listing Aya, each when the screen asks for its
+# first key. `register_aya` types it into the window, which must show each of those screens as
+# the headless run drew it; it leaves the window on the list, the quit still to come.
+aya_reference() {
+  mkdir -p "$e2e_work/reference"
+  printf '%s\n' dump:select key:0 dump:register key:2 dump:name line:Aya dump:listed key:q \
+    >"$e2e_work/reference/input.script"
+  (cd "$e2e_work/reference" && "$@" --headless --script input.script --dump-dir .) ||
+    fail "the headless reference run failed"
+}
+register_aya() {
+  wait_for_screen select 60
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+  timeout 10 xdotool key --delay 120 0 # New name: the registration screen
+  wait_for_screen register 30
+  timeout 10 xdotool key --delay 120 2 # slot 2, then the name
+  wait_for_screen name 30
+  timeout 10 xdotool type --delay 120 "Aya"
+  timeout 10 xdotool key --delay 120 Return
+  wait_for_screen listed 30
+}

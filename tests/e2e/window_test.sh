@@ -8,15 +8,8 @@ lapo=$1
 need_tools Xvfb xdotool import compare
 
 start_xvfb
-mkdir "$e2e_work/reference" "$e2e_work/play" "$e2e_work/replay"
-
-# What the headless runner shows at each step: the player-select screen, the registration
-# screen, the name entry, and the player-select screen listing the new player, each taken
-# when the screen asks for its first key.
-printf '%s\n' dump:select key:0 dump:register key:2 dump:name line:Aya dump:listed key:q \
-  >"$e2e_work/reference/input.script"
-(cd "$e2e_work/reference" && "$lapo" --headless --script input.script --dump-dir .) ||
-  fail "the headless reference run failed"
+mkdir "$e2e_work/play" "$e2e_work/replay"
+aya_reference "$lapo"
 
 # The X11 and D-Bus libraries that SDL loads keep a few allocations that nothing can release;
 # a sanitizer build is checked for leaks in the tests on SDL's dummy drivers instead.
@@ -28,18 +21,9 @@ e2e_pids+=("$game")
 
 wait_until 20 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
-wait_for_screen select 60
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-press() { timeout 10 xdotool key --delay 120 "$@"; }
-press 0 # New name: the registration screen
-wait_for_screen register 30
-press 2 # slot 2, then the name
-wait_for_screen name 30
-timeout 10 xdotool type --delay 120 "Aya"
-press Return
-wait_for_screen listed 30
+register_aya
 cp "$e2e_work/shot.png" "$e2e_work/before_quit.png"
-press q
+timeout 10 xdotool key --delay 120 q
 
 await_exit "$game" 15
 [ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$e2e_work/window.err")"

@@ -16,28 +16,16 @@ rm -f "$settings"
 /usr/lib/wine/wineserver -w
 
 start_xvfb
-mkdir "$e2e_work/reference" "$e2e_work/play"
-printf '%s\n' dump:select key:0 dump:register key:2 dump:name line:Aya dump:listed key:q \
-  >"$e2e_work/reference/input.script"
-(cd "$e2e_work/reference" && "$wine" "$exe" --headless --script input.script --dump-dir .) ||
-  fail "the headless reference run failed"
+mkdir "$e2e_work/play"
+aya_reference "$wine" "$exe"
 
 (cd "$e2e_work/play" && SDL_AUDIODRIVER=dummy exec "$wine" "$exe" --scale 1 2>"$e2e_work/window.err") &
 game=$!
 e2e_pids+=("$game")
 wait_until 60 find_window || fail "no window titled LAPO appeared: $(cat "$e2e_work/window.err")"
 
-wait_for_screen select 60
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-press() { timeout 10 xdotool key --delay 120 "$@"; }
-press 0
-wait_for_screen register 30
-press 2
-wait_for_screen name 30
-timeout 10 xdotool type --delay 120 "Aya"
-press Return
-wait_for_screen listed 30
-press alt+F4
+register_aya
+timeout 10 xdotool key --delay 120 alt+F4
 
 await_exit "$game" 30
 [ "$status" -eq 0 ] || fail "exit status $status after the close; stderr: $(cat "$e2e_work/window.err")"
