@@ -13,9 +13,11 @@
 #   roster   the records file and the player screens
 #   race     the courses, the race and its screens
 #   app      the game flow on top: flow, intro, a game's run, the ghost show, dumps
+#   board    the world board: its API and pages over one store interface (SQLite, PostgreSQL),
+#            checking every ghost through app's check; built only natively (cmake/board.cmake)
 #   programs the programs: the command line, the headless and window runners, the page's runner,
 #            each program its own target (cmake/programs.cmake), not one library
-set(LAPO_LAYERS machine hosts sdl web game images roster race app programs)
+set(LAPO_LAYERS machine hosts sdl web game images roster race app board programs)
 set(LAPO_LAYER_machine)
 set(LAPO_LAYER_hosts machine)
 set(LAPO_LAYER_sdl machine hosts)
@@ -25,13 +27,15 @@ set(LAPO_LAYER_images machine game)
 set(LAPO_LAYER_roster machine game)
 set(LAPO_LAYER_race machine game images roster)
 set(LAPO_LAYER_app machine hosts game images roster race)
-set(LAPO_LAYER_programs machine hosts sdl web game images roster race app)
+set(LAPO_LAYER_board machine hosts game images roster race app)
+set(LAPO_LAYER_programs machine hosts sdl web game images roster race app board)
 
 # System headers that only one layer may include.
 set(LAPO_ONLY_IN_sdl SDL)
 set(LAPO_ONLY_IN_web emscripten)
+set(LAPO_ONLY_IN_board httplib sqlite3 pqxx openssl)
 
-# Builds the library of every layer below the programs but `skip` (the host this build has no
+# Builds the library of every layer below the programs but the board and `skip` (the host this build has no
 # toolkit for), each from the sources of its folder, linking the layers below it that it uses;
 # the machine's also takes the generated tables given after `skip`.
 # A source named *_windows.cpp is the Windows build's twin of the one named without the suffix:
@@ -53,7 +57,7 @@ endfunction()
 
 function(lapo_add_layers skip)
   foreach(name IN LISTS LAPO_LAYERS)
-    if(name STREQUAL skip OR name STREQUAL "programs")
+    if(name STREQUAL skip OR name STREQUAL "programs" OR name STREQUAL "board")
       continue()
     endif()
     file(GLOB sources CONFIGURE_DEPENDS src/${name}/*.cpp)

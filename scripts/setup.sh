@@ -17,6 +17,7 @@ test_packages=(
   clang libclang-rt-dev clang-tidy clang-format cppcheck
   python3 time util-linux
   appstream man-db
+  postgresql libpqxx-dev libcpp-httplib-dev libsqlite3-dev libssl-dev haproxy wrk
 )
 web_packages=(emscripten node-acorn nodejs chromium)
 

@@ -1,6 +1,7 @@
 // Driving a ghost's keys from a fresh start gate, and telling what came of it.
 #include "app/ghost_check.h"
 
+#include <mutex>
 #include <ostream>
 #include <vector>
 
@@ -81,10 +82,13 @@ std::string ghostJsonMembers(const GhostRecord& ghost) {
 }  // namespace
 
 const StartGate& startGateOf(int course) {
-  // The gate of a course is the same in every game: built once, copied into each check.
+  // The gate of a course is the same in every game: built once, copied into each check, and
+  // checks may run on many threads at once (the board drives its ghosts again on all cores).
+  static std::array<std::once_flag, kPracticeCourse + 1> built;
   static std::array<std::optional<StartGate>, kPracticeCourse + 1> gates;
-  std::optional<StartGate>& gate = gates.at(static_cast<std::size_t>(course));
-  if (!gate) gate = buildStartGate(course);
+  const auto at = static_cast<std::size_t>(course);
+  std::optional<StartGate>& gate = gates.at(at);
+  std::call_once(built.at(at), [&gate, course] { gate = buildStartGate(course); });
   return *gate;
 }
 

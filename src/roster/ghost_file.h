@@ -34,6 +34,9 @@ inline constexpr std::size_t kGhostNameLength = 20;
 inline constexpr std::size_t kMaxGhostVersion = 32;
 inline constexpr int kGhostFormat = 2;
 inline constexpr int kFirstGhostFormat = 1;
+// The largest ghost file: the second format's fields, the longest version, the most polls and
+// the check sum.
+inline constexpr std::size_t kMaxGhostFileBytes = 53 + kMaxGhostVersion + kMaxGhostPolls + 4;
 inline constexpr char kNoKeyPoll = '\0';
 inline constexpr char kIdleKeyPoll = '.';
 

@@ -13,9 +13,8 @@ namespace {
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::size_t kLongestRun = 255;
-// No ghost file is longer than its longest race and its header; a link is refused before it
-// could unpack to more.
-constexpr std::size_t kLongestBytes = kMaxGhostPolls + 128;
+// A link is refused before it could unpack to more than the largest ghost file.
+constexpr std::size_t kLongestBytes = kMaxGhostFileBytes;
 constexpr int kNotInAlphabet = -1;
 
 std::array<int, 256> alphabetValues() {

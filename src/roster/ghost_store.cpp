@@ -13,8 +13,7 @@ namespace lapo {
 namespace {
 
 constexpr int kTimedCourses = 3;
-// A ghost of the longest race a file may hold, with room for its header.
-constexpr std::uintmax_t kLongestGhostFile = kMaxGhostPolls + 64;
+constexpr std::uintmax_t kLongestGhostFile = kMaxGhostFileBytes;
 
 }  // namespace
 
