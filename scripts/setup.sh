@@ -3,6 +3,7 @@
 #   setup.sh            what building, playing and every test, check and benchmark need
 #   setup.sh --play     only what building and playing need
 #   setup.sh --web      also what the browser build and its tests need
+#   setup.sh --board    only what building the world board (lapo-board) needs, with the game
 #   setup.sh --web-npm  npm alone (Debian's nodejs has it as a package of its own)
 #   --list              print the packages instead of installing them
 set -euo pipefail
@@ -17,15 +18,17 @@ test_packages=(
   clang libclang-rt-dev clang-tidy clang-format cppcheck
   python3 time util-linux
   appstream man-db
-  postgresql libpqxx-dev libcpp-httplib-dev libsqlite3-dev libssl-dev haproxy wrk
+  postgresql haproxy wrk
 )
+board_packages=(libcpp-httplib-dev libpqxx-dev libsqlite3-dev libssl-dev)
 web_packages=(emscripten node-acorn nodejs chromium)
 
-packages=("${play_packages[@]}" "${test_packages[@]}")
+packages=("${play_packages[@]}" "${board_packages[@]}" "${test_packages[@]}")
 list_only=0
 for arg in "$@"; do
   case "$arg" in
     --play) packages=("${play_packages[@]}") ;;
+    --board) packages=("${play_packages[@]}" "${board_packages[@]}") ;;
     --web) packages+=("${web_packages[@]}") ;;
     --web-npm) packages=(npm) ;;
     --list) list_only=1 ;;

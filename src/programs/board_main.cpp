@@ -186,6 +186,9 @@ int run(const Command& command) {
 int main(int argc, char** argv) {
   const Command command = commandOf(std::vector<std::string>(argv + 1, argv + argc));
   stopOnSignals();
+  // A file grown past the limit its process may write fails that write, as a full disk does,
+  // rather than ending the server.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     return run(command);
   } catch (const std::exception& trouble) {

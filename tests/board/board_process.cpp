@@ -19,20 +19,22 @@ namespace {
 
 constexpr int kWaitMilliseconds = 30000;
 
-pid_t spawnBoard(const std::vector<std::string>& args, int& output) {
+pid_t spawnBoard(const std::vector<std::string>& args, int& output,
+                 const std::vector<std::string>& prefix = {}) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for lapo-board");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<std::string> line{LAPO_BOARD_BINARY};
+  std::vector<std::string> line = prefix;
+  line.push_back(LAPO_BOARD_BINARY);
   line.insert(line.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : line) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (failed != 0) {
@@ -81,10 +83,11 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-BoardProcess::BoardProcess(const std::vector<std::string>& args) {
+BoardProcess::BoardProcess(const std::vector<std::string>& args,
+                           const std::vector<std::string>& prefix) {
   std::vector<std::string> line{"serve", "--listen", "127.0.0.1:0"};
   line.insert(line.end(), args.begin(), args.end());
-  pid_ = spawnBoard(line, output_);
+  pid_ = spawnBoard(line, output_, prefix);
   bool found = false;
   const std::string said = readUntil(output_, "serving on http://127.0.0.1:", found);
   if (!found) {

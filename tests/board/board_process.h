@@ -11,9 +11,10 @@ namespace lapo::testing {
 
 class BoardProcess {
  public:
-  // Runs `lapo-board serve --listen 127.0.0.1:0 ARGS...` and waits (at most 30 s) until it says
-  // where it serves; throws std::runtime_error when it ends or says nothing.
-  explicit BoardProcess(const std::vector<std::string>& args);
+  // Runs `PREFIX... lapo-board serve --listen 127.0.0.1:0 ARGS...` and waits (at most 30 s)
+  // until it says where it serves; throws std::runtime_error when it ends or says nothing.
+  explicit BoardProcess(const std::vector<std::string>& args,
+                        const std::vector<std::string>& prefix = {});
   ~BoardProcess();
   BoardProcess(const BoardProcess&) = delete;
   BoardProcess& operator=(const BoardProcess&) = delete;

@@ -232,6 +232,20 @@ TEST(BoardOnPostgres, AStoppedDatabaseGives503AndTheBoardRecoversByItself) {
   httplib::Client client = clientOf(board);
   ASSERT_EQ(client.Post("/api/ghosts", goldenGhosts().alice, kGhostType)->status, 201);
 
+  // Sends all the while the server stops and starts again: each is kept or told 503.
+  std::atomic<bool> stopLoad{false};
+  std::atomic<int> unexpected{0};
+  std::atomic<int> refusedUnderLoad{0};
+  std::jthread load([&] {
+    httplib::Client sender("127.0.0.1", board.port());
+    sender.set_read_timeout(30);
+    for (int race = 0; race < 2000 && !stopLoad; ++race) {
+      const auto sent =
+          sender.Post("/api/ghosts", anotherRaceOf(goldenGhosts().alice, race), kGhostType);
+      if (!sent || (sent->status != 201 && sent->status != 503)) ++unexpected;
+      if (sent && sent->status == 503) ++refusedUnderLoad;
+    }
+  });
   server.stop();
   for (const char* path : {"/api/courses/1/top", "/"}) {
     const auto answer = client.Get(path);
@@ -243,13 +257,64 @@ TEST(BoardOnPostgres, AStoppedDatabaseGives503AndTheBoardRecoversByItself) {
   EXPECT_EQ(refused->status, 503);
 
   server.start();
+  stopLoad = true;
+  load.join();
+  EXPECT_EQ(unexpected, 0);
+  EXPECT_GT(refusedUnderLoad, 0);
   const auto sent = client.Post("/api/ghosts", goldenGhosts().bob, kGhostType);
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->status, 201) << sent->body;
   const auto top = client.Get("/api/courses/1/top");
   ASSERT_TRUE(top);
-  EXPECT_EQ(nlohmann::json::parse(top->body).at("entries").size(), 1U);
+  EXPECT_EQ(top->status, 200);
   server.dropDatabase(db);
+}
+
+// SQLite's file held by another writer longer than the board waits, then let go.
+TEST(BoardOnSqlite, ALockedStoreGives503UntilItIsLetGo) {
+  ScratchDir dir;
+  const std::filesystem::path file = dir.path() / "board.db";
+  BoardProcess board({"--db", "sqlite:" + file.string(), "--sends-per-minute", "0"});
+  httplib::Client client = clientOf(board);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto refused = client.Post("/api/ghosts", goldenGhosts().alice, kGhostType);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503) << refused->body;
+  EXPECT_EQ(refused->get_header_value("Retry-After"), "5");
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  const auto sent = client.Post("/api/ghosts", goldenGhosts().alice, kGhostType);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 201) << sent->body;
+}
+
+// A disk that is full, made by the limit on the size of a file the server may write.
+TEST(BoardOnSqlite, AFullDiskGives503AndKeepsWhatWasKept) {
+  ScratchDir dir;
+  const std::string db = "sqlite:" + (dir.path() / "board.db").string();
+  std::string out;
+  ASSERT_EQ(runBoard({"recheck", "--db", db}, out), 0);  // makes the tables
+  BoardProcess board({"--db", db, "--sends-per-minute", "0"},
+                     {"prlimit", "--fsize=" + std::to_string(64 * 1024), "--"});
+  httplib::Client client = clientOf(board);
+  int kept = 0;
+  int full = 0;
+  for (int race = 0; race < 200 && full == 0; ++race) {
+    const auto sent =
+        client.Post("/api/ghosts", anotherRaceOf(goldenGhosts().alice, race), kGhostType);
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(sent->status == 201 || sent->status == 503) << sent->status << sent->body;
+    (sent->status == 201 ? kept : full) += 1;
+  }
+  EXPECT_EQ(full, 1);
+  EXPECT_GT(kept, 0);
+  const auto top = client.Get("/api/courses/1/top?category=any&n=100");
+  ASSERT_TRUE(top);
+  ASSERT_EQ(top->status, 200);
+  // Each send was a new player's: every one answered 201 stands in the table.
+  EXPECT_EQ(nlohmann::json::parse(top->body).at("entries").size(), static_cast<std::size_t>(kept));
 }
 
 TEST(BoardCommands, RecheckHidesWhatNoLongerChecksAndHideHidesWithItsReason) {
