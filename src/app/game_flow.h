@@ -11,7 +11,8 @@ namespace lapo {
 // returns: the program ends through quitGame (ProgramExit) or a quit request.
 [[noreturn]] void startGame(Game& game, ImageBank& images, RecordsFile& records);
 
-// Start-up steps 1 to 8: screen, state, palette, frame, image bank, intro.
+// The game's start: the screen cleared, the state reset, the palette, the frame, the image bank
+// and the intro.
 void startUp(Game& game, ImageBank& images);
 
 // The screen that follows `from` when it ends with `outcome`.

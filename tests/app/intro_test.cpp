@@ -16,13 +16,13 @@
 namespace lapo {
 namespace {
 
-using testing::describedCar;
-using testing::describedObstacleA;
-using testing::describedObstacleB;
+using testing::drawnCar;
+using testing::drawnObstacleA;
+using testing::drawnObstacleB;
 using testing::GameParts;
 using testing::Grid;
 
-// The car facing right and the block, as the design notes draw them, padded to 15 x 15.
+// The car facing right and the block, drawn as characters, padded to 15 x 15.
 const char* const kCarFacingRight[] = {
     "..........", "444.......", "......444.", "722..22...", "7222222222",
     "7222222222", "722..22...", "......444.", "444.......", "..........",
@@ -100,8 +100,8 @@ TEST_F(StartUpScreen, TopWallRowRunsFrom11To611) {
 
 TEST_F(StartUpScreen, BothObstaclesWaitWhereTheyWereCaptured) {
   const PlaneDump start = plane();
-  EXPECT_EQ(start.square(611, 231, 24), describedObstacleB());
-  EXPECT_EQ(start.square(581, 231, 24), describedObstacleA());
+  EXPECT_EQ(start.square(611, 231, 24), drawnObstacleB());
+  EXPECT_EQ(start.square(581, 231, 24), drawnObstacleA());
   // The two green pixels of obstacleA's wheel row and obstacleB's green stripe.
   EXPECT_EQ(start.at(581 + 5, 231 + 18), 4);
   EXPECT_EQ(start.at(581 + 17, 231 + 18), 4);
@@ -127,7 +127,7 @@ struct ShowWatch {
   };
 
   ShowWatch() : screen(host), game(screen) {
-    for (int k = 1; k <= 8; ++k) cars[k] = describedCar(k);
+    for (int k = 1; k <= 8; ++k) cars[k] = drawnCar(k);
     host.onFrame = [this](const Machine& machine) { note(machine); };
   }
 
@@ -242,7 +242,7 @@ TEST(Intro, LeavesTheCarWhereTheRaceRemovesItAndTheClockAtZero) {
   EXPECT_EQ(g.game.state.clockTicks, 0);
   EXPECT_EQ(g.game.state.Direction, 3);
   EXPECT_EQ(g.game.state.frameDelay, 500);
-  EXPECT_EQ(testing::planeSquare(g.plane(), 31, 31, 15), describedCar(3));
+  EXPECT_EQ(testing::planeSquare(g.plane(), 31, 31, 15), drawnCar(3));
   g.screen.drawImage(31, 31, g.images.carImage[3]);
   EXPECT_EQ(testing::planeSquare(g.plane(), 31, 31, 15), Grid(15, std::vector<int>(15, 0)));
 }

@@ -10,10 +10,10 @@
 namespace lapo {
 namespace {
 
-using testing::describedBlock;
-using testing::describedCar;
-using testing::describedObstacleA;
-using testing::describedObstacleB;
+using testing::drawnBlock;
+using testing::drawnCar;
+using testing::drawnObstacleA;
+using testing::drawnObstacleB;
 using testing::GameOnFakeHost;
 using testing::GameParts;
 using testing::Grid;
@@ -32,21 +32,21 @@ TEST(ImageBank, CapturesEveryPictureExactly) {
   buildAsAtStartUp(g.game, g.images);
   const ImageBank& bank = g.images;
   for (int k = 1; k <= 8; ++k) {
-    EXPECT_EQ(imageGrid(bank.carImage[static_cast<std::size_t>(k)]), describedCar(k)) << k;
+    EXPECT_EQ(imageGrid(bank.carImage[static_cast<std::size_t>(k)]), drawnCar(k)) << k;
   }
-  EXPECT_EQ(imageGrid(bank.blockImage), describedBlock());
-  EXPECT_EQ(imageGrid(bank.obstacleA), describedObstacleA());
-  EXPECT_EQ(imageGrid(bank.obstacleB), describedObstacleB());
+  EXPECT_EQ(imageGrid(bank.blockImage), drawnBlock());
+  EXPECT_EQ(imageGrid(bank.obstacleA), drawnObstacleA());
+  EXPECT_EQ(imageGrid(bank.obstacleB), drawnObstacleB());
   EXPECT_EQ(g.game.state.clockTicks, 0);
 }
 
 TEST(ImageBank, LeavesFourPicturesOnTheScreen) {
   GameOnFakeHost g;
   buildAsAtStartUp(g.game, g.images);
-  EXPECT_EQ(planeSquare(g.plane(), 611, 231, 24), describedObstacleB());
-  EXPECT_EQ(planeSquare(g.plane(), 581, 231, 24), describedObstacleA());
-  EXPECT_EQ(planeSquare(g.plane(), 31, 31, 15), describedCar(8));
-  EXPECT_EQ(planeSquare(g.plane(), 11, 11, 15), describedBlock());
+  EXPECT_EQ(planeSquare(g.plane(), 611, 231, 24), drawnObstacleB());
+  EXPECT_EQ(planeSquare(g.plane(), 581, 231, 24), drawnObstacleA());
+  EXPECT_EQ(planeSquare(g.plane(), 31, 31, 15), drawnCar(8));
+  EXPECT_EQ(planeSquare(g.plane(), 11, 11, 15), drawnBlock());
 
   // The drive screen takes the two obstacles away again.
   g.screen.drawImage(611, 231, g.images.obstacleB);
@@ -89,9 +89,9 @@ struct Plot {
 };
 
 std::vector<Plot> buildOrder() {
-  std::vector<Plot> plots{{describedObstacleB(), 611, 231}, {describedObstacleA(), 581, 231}};
-  for (int k = 1; k <= 8; ++k) plots.push_back({describedCar(k), 31, 31});
-  plots.push_back({describedBlock(), 11, 11});
+  std::vector<Plot> plots{{drawnObstacleB(), 611, 231}, {drawnObstacleA(), 581, 231}};
+  for (int k = 1; k <= 8; ++k) plots.push_back({drawnCar(k), 31, 31});
+  plots.push_back({drawnBlock(), 11, 11});
   return plots;
 }
 

@@ -1,4 +1,4 @@
-// The image tables: every row matches the pictures of the design notes, with the right padding,
+// The image tables: every row matches the pictures drawn as characters, with the right padding,
 // and the reader runs through them in order.
 #include "images/image_tables.h"
 
@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "images/described_pictures.h"
+#include "images/drawn_pictures.h"
 
 namespace lapo {
 namespace {
@@ -22,11 +22,11 @@ struct TablePicture {
 std::vector<TablePicture> allPictures() {
   std::vector<TablePicture> pictures;
   for (int k = 1; k <= 8; ++k) {
-    pictures.push_back({"car", 15 * (k - 1), testing::describedCar(k)});
+    pictures.push_back({"car", 15 * (k - 1), testing::drawnCar(k)});
   }
-  pictures.push_back({"block", 120, testing::describedBlock()});
-  pictures.push_back({"obstacleA", 135, testing::describedObstacleA()});
-  pictures.push_back({"obstacleB", 159, testing::describedObstacleB()});
+  pictures.push_back({"block", 120, testing::drawnBlock()});
+  pictures.push_back({"obstacleA", 135, testing::drawnObstacleA()});
+  pictures.push_back({"obstacleB", 159, testing::drawnObstacleB()});
   return pictures;
 }
 
@@ -90,7 +90,7 @@ std::set<int> coloursOf(int firstRow, int size) {
 }
 
 TEST(ImageTables, PicturesStayInsideTheirAreasAndUseTheirColours) {
-  // The set pixels and colours of each picture as the design notes list them.
+  // The set pixels and colours of each picture: where the car, the block and the obstacles lie.
   EXPECT_EQ(setPixelBounds(30, 15), (Bounds{0, 1, 9, 8}));  // the car facing right
   EXPECT_EQ(setPixelBounds(0, 15), (Bounds{1, 0, 8, 9}));   // the car facing up
   EXPECT_EQ(setPixelBounds(120, 15), (Bounds{0, 0, 9, 9}));

@@ -1,12 +1,12 @@
 // What the picture tests share: a game on a FakeHost, and readers that cut squares of the plane
-// into grids to compare with the pictures of the design notes.
+// into grids to compare with the pictures drawn as characters.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "game/game.h"
-#include "images/described_pictures.h"
+#include "images/drawn_pictures.h"
 #include "support/fake_host.h"
 #include "support/game_parts.h"
 

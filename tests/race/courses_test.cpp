@@ -15,7 +15,7 @@
 namespace lapo {
 namespace {
 
-using testing::describedCar;
+using testing::drawnCar;
 using testing::GameOnFakeHost;
 using testing::planeSquare;
 
@@ -26,7 +26,7 @@ constexpr int kFirstCell = 11;
 
 using Map = std::vector<std::string>;
 
-// The map drawn in the design notes. The start line and the car are drawn by the drive screen
+// The map of each course's wall blocks and obstacles, drawn as characters. The start line and the car are drawn by the drive screen
 // and the intro, not by the course, so their cells count as empty here.
 Map expectedMap(int courseNo) {
   const std::string path =
@@ -92,7 +92,7 @@ class CourseTest : public ::testing::TestWithParam<int> {
   GameOnFakeHost g;
 };
 
-TEST_P(CourseTest, DrawsTheMapOfTheDesignNotes) {
+TEST_P(CourseTest, DrawsTheWallsAndObstaclesOfItsMap) {
   const int courseNo = GetParam();
   const ImageBank bank = g.images;
 
@@ -147,7 +147,7 @@ TEST_P(CourseTest, RightWallOverlapsTheCornerBlocksByOnePixelColumn) {
 
 TEST_P(CourseTest, LeavesTheCarUntouchedAndTheTextColourWhite) {
   drawCourse(g.game, g.images, GetParam());
-  EXPECT_EQ(planeSquare(g.plane(), 31, 31, 15), describedCar(3));
+  EXPECT_EQ(planeSquare(g.plane(), 31, 31, 15), drawnCar(3));
   EXPECT_EQ(g.screen.machine().text.colour(), 7);
 }
 
@@ -221,7 +221,7 @@ TEST_P(DriveScreenCourse, StartLineMeetsTheBlockUnderItAndTheCornersHoldTheirCol
     for (int y = 251; y <= 254; ++y) ASSERT_EQ(at(x, y), 0) << x << "," << y;
   }
   for (int y = 0; y < 15; ++y) {
-    for (int x = 0; x < 15; ++x) ASSERT_EQ(at(31 + x, 31 + y), describedCar(3)[y][x]);
+    for (int x = 0; x < 15; ++x) ASSERT_EQ(at(31 + x, 31 + y), drawnCar(3)[y][x]);
   }
 }
 

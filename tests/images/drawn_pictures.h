@@ -1,5 +1,5 @@
-// The game's pictures as they are drawn in the game's design notes, side by side, and a reader
-// that turns them into full 15 x 15 and 24 x 24 grids of colour numbers for the tests.
+// The game's pictures drawn as characters, one a pixel, side by side, and a reader that turns
+// them into full 15 x 15 and 24 x 24 grids of colour numbers for the tests.
 #pragma once
 
 #include <stdexcept>
@@ -9,7 +9,7 @@
 
 namespace lapo::testing {
 
-inline constexpr std::string_view kDescribedCars1to4 = R"(
+inline constexpr std::string_view kDrawnCars1to4 = R"(
 Direction 1   Direction 2   Direction 3   Direction 4
 ....22....    .....4..22    ..........    ..72..4...
 ..4.22.4..    ..4.4..222    444.......    .7222..4..
@@ -22,7 +22,7 @@ Direction 1   Direction 2   Direction 3   Direction 4
 .4.2222.4.    .7222..4..    444.......    ..4.4..222
 .4.7777.4.    ..72..4...    ..........    .....4..22)";
 
-inline constexpr std::string_view kDescribedCars5to8 = R"(
+inline constexpr std::string_view kDrawnCars5to8 = R"(
 Direction 5   Direction 6   Direction 7   Direction 8
 .4.7777.4.    ...4..27..    ..........    22..4.....
 .4.2222.4.    ..4..2227.    .......444    222..4.4..
@@ -35,7 +35,7 @@ Direction 5   Direction 6   Direction 7   Direction 8
 ..4.22.4..    222..4.4..    .......444    ..4..2227.
 ....22....    22..4.....    ..........    ...4..27..)";
 
-inline constexpr std::string_view kDescribedBlock = R"(
+inline constexpr std::string_view kDrawnBlock = R"(
 7777777777
 7888888188
 7888811888
@@ -47,7 +47,7 @@ inline constexpr std::string_view kDescribedBlock = R"(
 7888888888
 7777777777)";
 
-inline constexpr std::string_view kDescribedObstacles = R"(
+inline constexpr std::string_view kDrawnObstacles = R"(
 obstacleA                  obstacleB
 ........................   ..........666...........
 ........................   .......8..666...........
@@ -106,20 +106,20 @@ inline Grid cutPicture(std::string_view drawing, std::size_t column, std::size_t
 }
 
 // The car pointing in `direction` 1-8, 15 x 15.
-inline Grid describedCar(int direction) {
+inline Grid drawnCar(int direction) {
   if (direction < 1 || direction > 8) throw std::out_of_range("no such heading");
-  const std::string_view drawing = direction <= 4 ? kDescribedCars1to4 : kDescribedCars5to8;
+  const std::string_view drawing = direction <= 4 ? kDrawnCars1to4 : kDrawnCars5to8;
   return cutPicture(drawing, static_cast<std::size_t>((direction - 1) % 4) * 14, 10, 15);
 }
 
-inline Grid describedBlock() {
-  return cutPicture(kDescribedBlock, 0, 10, 15);
+inline Grid drawnBlock() {
+  return cutPicture(kDrawnBlock, 0, 10, 15);
 }
-inline Grid describedObstacleA() {
-  return cutPicture(kDescribedObstacles, 0, 24, 24);
+inline Grid drawnObstacleA() {
+  return cutPicture(kDrawnObstacles, 0, 24, 24);
 }
-inline Grid describedObstacleB() {
-  return cutPicture(kDescribedObstacles, 27, 24, 24);
+inline Grid drawnObstacleB() {
+  return cutPicture(kDrawnObstacles, 27, 24, 24);
 }
 
 }  // namespace lapo::testing
