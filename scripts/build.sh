@@ -6,11 +6,9 @@ cd "$(dirname "$0")/.."
 # The builds are the presets of CMakePresets.json: default into build/, sanitize into
 # build-sanitize/.
 preset=default
-build_dir=build
 if [ "${1:-}" = "--sanitize" ]; then
   preset=sanitize
-  build_dir=build-sanitize
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build --preset "$preset" -j"$(nproc)"

@@ -6,15 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-build_dir=build
+preset=default
 if [ "${1:-}" = "--sanitize" ]; then
-  build_dir=build-sanitize
+  preset=sanitize
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$PWD/tests/board/lsan.supp"
 fi
 bash scripts/build.sh "$@"
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --preset "$preset" -j"$(nproc)"
 if [ "${1:-}" != "--sanitize" ]; then
   bash scripts/web-test.sh
 fi
