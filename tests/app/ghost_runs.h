@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,10 +62,28 @@ inline std::string dumpedRace(std::string opening, const std::string& prefix, in
 // ALICE (slot 3) again on course 1.
 inline constexpr char kAliceAgain[] = "key:3\nkey:1\nkey:s\n";
 
-// A suite whose tests share one first race (firstRaceScript), run before the first of them.
+// Where ctest keeps the first race made once for all the test processes of a run (the fixture
+// first_race), if it does.
+inline std::optional<std::filesystem::path> sharedFirstRace() {
+  const char* dir = std::getenv("LAPO_FIRST_RACE_DIR");
+  if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "made")) {
+    return std::nullopt;
+  }
+  return std::filesystem::path(dir);
+}
+
+// A suite whose tests share one first race (firstRaceScript): the run's, or one of its own made
+// before the first of its tests.
 class FirstRaceSuite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (const std::optional<std::filesystem::path> shared = sharedFirstRace()) {
+      first = new HeadlessRun;
+      first->dir = *shared;
+      first->status = std::stoi(readFile(*shared / "made"));
+      first->stderrText = readFile(*shared / "stderr.txt");
+      return;
+    }
     firstDir = new ScratchDir;
     first = new HeadlessRun(runHeadless(firstRaceScript(), firstDir->path()));
   }
