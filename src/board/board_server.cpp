@@ -81,6 +81,25 @@ bool isGamePage(const std::string& path) {
   return path.rfind(std::string(kGamePath) + "/", 0) == 0 || path == kGamePath;
 }
 
+bool isApi(const std::string& path) {
+  return path.rfind("/api/", 0) == 0;
+}
+
+// A game page of another origin named by the operator may read the tables and send ghosts.
+void allowOrigin(const std::vector<std::string>& origins, const httplib::Request& request,
+                 httplib::Response& response) {
+  const std::string origin = request.get_header_value("Origin");
+  if (origin.empty() || !isApi(request.path) ||
+      std::find(origins.begin(), origins.end(), origin) == origins.end()) {
+    return;
+  }
+  response.set_header("Access-Control-Allow-Origin", origin);
+  response.set_header("Vary", "Origin");
+  response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+  response.set_header("Access-Control-Allow-Methods", "GET, POST");
+  response.set_header("Access-Control-Max-Age", "600");
+}
+
 void addSecurityHeaders(const httplib::Request& request, httplib::Response& response) {
   response.set_header("X-Content-Type-Options", "nosniff");
   response.set_header("Referrer-Policy", "no-referrer");
@@ -107,7 +126,11 @@ bool serveBoard(BoardApi& api, const ServeSettings& settings,
   server.set_write_timeout(kWriteSeconds);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
   server.set_payload_max_length(kLongestBody);
-  server.set_post_routing_handler(addSecurityHeaders);
+  server.set_post_routing_handler([origins = settings.allowOrigins](const httplib::Request& request,
+                                                                    httplib::Response& response) {
+    addSecurityHeaders(request, response);
+    allowOrigin(origins, request, response);
+  });
 
   if (!settings.page.empty()) {
     if (!server.set_mount_point(std::string(kGamePath), settings.page.string())) {
@@ -157,8 +180,10 @@ bool serveBoard(BoardApi& api, const ServeSettings& settings,
     if (!whole) return refuse(400, "the ghost did not come whole", response);
     reply(api.answer(asked), response);
   });
-  server.Options(
-      ".*", [](const httplib::Request&, httplib::Response& response) { response.status = 405; });
+  // A preflight of another origin's page: allowed above for the origins named, no more.
+  server.Options(".*", [](const httplib::Request& request, httplib::Response& response) {
+    response.status = isApi(request.path) ? 204 : 405;
+  });
 
   const int port = settings.port == 0
                        ? server.bind_to_any_port(settings.host)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/board_api.h"
 
@@ -16,6 +17,8 @@ struct ServeSettings {
   int threads = 0;             // 0: one for each core, and at least 8
   int bodySeconds = 10;        // a send must arrive within this
   bool behindProxy = false;    // X-Forwarded-For from a proxy on this machine is the sender
+  // The origins of game pages served elsewhere that may call the API ("https://example.org").
+  std::vector<std::string> allowOrigins;
 };
 
 // Serves until stopped (SIGINT, SIGTERM); `ready` is called with the port once it listens.

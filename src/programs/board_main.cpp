@@ -35,6 +35,9 @@ Options:
                           ~/.pgpass, never on the command line)
   --listen ADDR:PORT      where serve listens (the default: 127.0.0.1:8090; port 0: any free one)
   --page DIR              serve the game's page (the browser build's files) under /play/
+  --game-page URL         where "Race it" sends a player (the default: /play/)
+  --allow-origin ORIGIN   a game page served elsewhere (https://example.org) may use the API;
+                          may be given more than once
   --sends-per-minute N    sends one address may make a minute, after a burst of 10 (default 30;
                           0: no limit)
   --behind-proxy          a proxy on this machine passes the sender's address in
@@ -106,6 +109,10 @@ Command commandOf(const std::vector<std::string>& args) {
       takeListen(command, value());
     } else if (arg == "--page") {
       command.serve.page = value();
+    } else if (arg == "--game-page") {
+      command.board.gamePage = value();
+    } else if (arg == "--allow-origin") {
+      command.serve.allowOrigins.push_back(value());
     } else if (arg == "--sends-per-minute") {
       command.board.sendsPerMinute = static_cast<int>(numberOf(arg, value(), 1000000));
     } else if (arg == "--behind-proxy") {

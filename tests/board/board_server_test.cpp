@@ -270,6 +270,30 @@ TEST(BoardOnPostgres, AStoppedDatabaseGives503AndTheBoardRecoversByItself) {
   server.dropDatabase(db);
 }
 
+TEST(BoardOnSqlite, OnlyTheGamePagesNamedMayCallTheApiFromAnotherOrigin) {
+  ScratchDir dir;
+  BoardProcess board({"--db", "sqlite:" + (dir.path() / "board.db").string(), "--allow-origin",
+                      "https://lapo.example"});
+  httplib::Client client = clientOf(board);
+  const struct {
+    std::string origin;
+    std::string allowed;  // the answer's Access-Control-Allow-Origin
+  } cases[] = {{"https://lapo.example", "https://lapo.example"}, {"https://evil.example", ""}};
+  for (const auto& asked : cases) {
+    const auto preflight = client.Options(
+        "/api/ghosts", {{"Origin", asked.origin}, {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), asked.allowed);
+    const auto top = client.Get("/api/courses/1/top", {{"Origin", asked.origin}});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->get_header_value("Access-Control-Allow-Origin"), asked.allowed);
+  }
+  const auto page = client.Get("/", {{"Origin", "https://lapo.example"}});
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->has_header("Access-Control-Allow-Origin"));
+}
+
 // SQLite's file held by another writer longer than the board waits, then let go.
 TEST(BoardOnSqlite, ALockedStoreGives503UntilItIsLetGo) {
   ScratchDir dir;
