@@ -114,6 +114,19 @@ Sender senderOf(BoardStore& store, const std::string& authorization) {
   return {player, std::nullopt};
 }
 
+// A new player under a tag no other player has: a few draws, each one among 887 million.
+Player addNewPlayer(BoardStore& store, const std::string& keyHash) {
+  constexpr int kDraws = 8;
+  for (int draw = 1;; ++draw) {
+    try {
+      return store.addPlayer(keyHash, newPlayerTag());
+    } catch (const TagTaken&) {
+      if (draw == kDraws)
+        throw StoreUnavailable("no free tag in " + std::to_string(kDraws) + " draws");
+    }
+  }
+}
+
 }  // namespace
 
 std::string utcNow() {
@@ -202,7 +215,7 @@ SendResult BoardApi::sendGhost(const BoardRequest& request) {
   }
   if (!sender.player) {
     result.key = newPlayerKey();
-    sender.player = store_.addPlayer(sha256Hex(*result.key), newPlayerTag());
+    sender.player = addNewPlayer(store_, sha256Hex(*result.key));
   }
   result.ghost = std::move(*intake.ghost);
   result.ghost.playerId = sender.player->id;

@@ -81,6 +81,12 @@ class StoreUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The tag asked for a new player is another player's already: the board draws another.
+class TagTaken : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class BoardStore {
  public:
   virtual ~BoardStore() = default;
@@ -90,7 +96,7 @@ class BoardStore {
 
   // The player whose key hashes to `keyHash`, if there is one.
   virtual std::optional<Player> findPlayer(const std::string& keyHash) = 0;
-  // A new player with `keyHash` and `tag` (both unique).
+  // A new player with `keyHash` and `tag` (both unique); TagTaken when the tag is taken.
   virtual Player addPlayer(const std::string& keyHash, const std::string& tag) = 0;
   // Keeps `ghost` in one transaction: refused as AlreadySent when a ghost of the same race hash
   // is kept (hidden or not, by anyone), else stored, and made the player's entry in each table

@@ -3,10 +3,11 @@
 // row, so that the player's entries and the race's one place on the board never race.
 #include "board/postgres_store.h"
 
+#include <poll.h>
+
 #include <pqxx/pqxx>
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace lapo {
@@ -188,6 +189,14 @@ std::int64_t rankOf(pqxx::transaction_base& tx, std::int64_t id, Category catego
   return tx.exec_prepared1(named("rank", category), id)[0].as<std::int64_t>();
 }
 
+// Whether an idle connection is still open: the server has neither closed it nor said
+// anything on it (it speaks unasked only to say that it goes). A connection found closed here is
+// let go before any query, so that a server that came back is used at once.
+bool stillOpen(const pqxx::connection& connection) {
+  pollfd socket{connection.sock(), POLLIN, 0};
+  return socket.fd >= 0 && ::poll(&socket, 1, 0) == 0;
+}
+
 using ReadOnly = pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>;
 
 }  // namespace
@@ -212,13 +221,15 @@ PostgresStore::PostgresStore(std::string url) : url_(withConnectTimeout(std::mov
 PostgresStore::~PostgresStore() = default;
 
 std::unique_ptr<PostgresStore::Connection> PostgresStore::take() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      std::unique_ptr<Connection> connection = std::move(idle_.back());
+  for (;;) {
+    std::unique_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (idle_.empty()) break;
+      connection = std::move(idle_.back());
       idle_.pop_back();
-      return connection;
     }
+    if (stillOpen(connection->pq)) return connection;
   }
   try {
     return std::make_unique<Connection>(url_);
@@ -277,6 +288,9 @@ Player PostgresStore::addPlayer(const std::string& keyHash, const std::string& t
   Player player;
   withConnection([&](Connection& connection) {
     pqxx::work tx(connection.pq);
+    if (!tx.exec_params("SELECT 1 FROM players WHERE tag = $1", tag).empty()) {
+      throw TagTaken("the tag " + tag + " is taken");
+    }
     player.id = tx.exec_prepared1("add_player", keyHash, tag)[0].as<std::int64_t>();
     player.tag = tag;
     tx.commit();
@@ -291,9 +305,7 @@ AddOutcome PostgresStore::addGhost(const NewGhost& ghost) {
     try {
       pqxx::work tx(connection.pq);
       // The player's row held: their entries are changed by one transaction at a time.
-      if (tx.exec_prepared("lock_player", ghost.playerId).empty()) {
-        throw std::invalid_argument("no player " + std::to_string(ghost.playerId));
-      }
+      tx.exec_prepared("lock_player", ghost.playerId);
       if (auto sent = raceSent(tx, ghost.raceHash)) {
         outcome = *sent;
         return;

@@ -297,6 +297,9 @@ std::optional<Player> SqliteStore::findPlayer(const std::string& keyHash) {
 Player SqliteStore::addPlayer(const std::string& keyHash, const std::string& tag) {
   Lease lease(*this);
   Transaction transaction(lease.db(), true);
+  Statement taken(lease.db(), "SELECT 1 FROM players WHERE tag = ?");
+  taken.bind(tag);
+  if (taken.step()) throw TagTaken("the tag " + tag + " is taken");
   Statement add(lease.db(), "INSERT INTO players (key_hash, tag) VALUES (?, ?)");
   add.bind(keyHash).bind(tag).run();
   const Player player{sqlite3_last_insert_rowid(lease.db()), tag};

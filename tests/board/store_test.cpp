@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <variant>
@@ -25,6 +26,10 @@ namespace {
 using lapo::testing::PostgresServer;
 
 enum class Backend { kSqlite, kPostgres };
+
+void PrintTo(Backend backend, std::ostream* out) {
+  *out << (backend == Backend::kSqlite ? "SQLite" : "PostgreSQL");
+}
 
 // Where the stores of one test keep the board: every store opened on it sees the same board.
 class StorePlace {
@@ -155,6 +160,8 @@ TEST_P(StoreTest, RefusesASecondPlayerWithATakenKeyOrTag) {
     SCOPED_TRACE(taken.what);
     EXPECT_THROW(store().addPlayer(taken.keyHash, taken.tag), std::exception);
   }
+  // A taken tag is told as such, so that the board draws another.
+  EXPECT_THROW(store().addPlayer("another-hash", "AB12"), TagTaken);
   EXPECT_EQ(store().findPlayer("hash-of-AB12")->tag, "AB12");
   EXPECT_FALSE(store().findPlayer("another-hash"));
   // A refused player leaves the store as it was, and it goes on taking others.
@@ -429,7 +436,7 @@ TEST_P(StoreTest, KeepsOneGhostOfARaceAndOneEntryOfAPlayerHoweverSentAtOnce) {
     bool onePlayer;  // one player sending from both, else two players
     bool sameRace;   // both send the same race, else each its own
   };
-  constexpr int kRounds = 20;
+  constexpr int kRounds = 40;
   int course = 0;
   std::size_t keptInAll = 0;
   for (const Case& c : {Case{"one race, two threads, two players", false, false, true},
@@ -582,11 +589,7 @@ TEST_F(PostgresOutageTest, RecoversFromARestartItDidNotSee) {
 
   server_->stop();
   server_->start();
-  // The first call may find its connection gone; the next connects anew, whatever was idle.
-  try {
-    store.findPlayer("hash-of-AL01");
-  } catch (const StoreUnavailable&) {
-  }
+  // The connections the board held were closed by the server as it went: none is tried.
   const std::optional<Player> found = store.findPlayer("hash-of-AL01");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->id, alice.id);
