@@ -68,25 +68,7 @@ icons=$(grep -cE '^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/lapo\.png$' <<<"$
 echo "$(wc -l <<<"$contents") entries, $icons icons"
 
 step "lintian"
-# lintian advises against running as root: as root, it runs as nobody on a copy of the package.
-lintian_cmd=(lintian)
-lintian_deb=$deb
-if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null 2>&1; then
-  mkdir "$work/lintian"
-  cp "$deb" "$work/lintian/"
-  chown -R nobody "$work/lintian"
-  chmod 755 "$work"
-  lintian_deb=$work/lintian/$(basename "$deb")
-  lintian_cmd=(runuser -u nobody -- env HOME="$work/lintian" TMPDIR="$work/lintian" lintian)
-fi
-lintian_status=0
-"${lintian_cmd[@]}" --display-info --display-experimental --pedantic --show-overrides \
-  --fail-on error,warning "$lintian_deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
-cat "$work/lintian.log"
-[ $lintian_status -eq 0 ] || fail "lintian found errors or warnings"
-if grep -qE '^[EWIPX]: .*(unused|mismatched)-override' "$work/lintian.log"; then
-  fail "a lintian override in the package is no longer needed or does not match"
-fi
+bash scripts/lintian-deb.sh "$deb"
 
 step "the desktop and AppStream entries as installed"
 mkdir "$work/root"

@@ -33,12 +33,15 @@ std::atomic<httplib::Server*> running{nullptr};
 
 std::string peerOf(const httplib::Request& request, bool behindProxy) {
   const bool local = request.remote_addr == "127.0.0.1" || request.remote_addr == "::1";
-  if (behindProxy && local && request.has_header("X-Forwarded-For")) {
-    // The proxy adds the address it saw last; what comes before it the sender may have made up.
-    std::string forwarded = request.get_header_value("X-Forwarded-For");
+  const std::size_t lines = request.get_header_value_count("X-Forwarded-For");
+  if (behindProxy && local && lines > 0) {
+    // The proxy adds the address it saw last, in a line of its own or at the end of the last
+    // one; whatever comes before it the sender may have made up.
+    std::string forwarded = request.get_header_value("X-Forwarded-For", lines - 1);
     const std::size_t comma = forwarded.rfind(',');
     if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
     forwarded.erase(0, forwarded.find_first_not_of(' '));
+    forwarded.erase(forwarded.find_last_not_of(' ') + 1);
     if (!forwarded.empty()) return forwarded;
   }
   return request.remote_addr;

@@ -294,6 +294,23 @@ TEST(BoardOnSqlite, OnlyTheGamePagesNamedMayCallTheApiFromAnotherOrigin) {
   EXPECT_FALSE(page->has_header("Access-Control-Allow-Origin"));
 }
 
+// Behind a proxy the sender is the address the proxy adds last, whatever the sender wrote before.
+TEST(BoardOnSqlite, BehindAProxyTheRateLimitCountsTheAddressTheProxySaw) {
+  ScratchDir dir;
+  BoardProcess board({"--db", "sqlite:" + (dir.path() / "board.db").string(), "--behind-proxy",
+                      "--sends-per-minute", "1"});
+  httplib::Client client = clientOf(board);
+  const auto sendAs = [&](const std::string& madeUp, const std::string& seen) {
+    httplib::Headers headers{{"X-Forwarded-For", madeUp}, {"X-Forwarded-For", seen}};
+    return client.Post("/api/ghosts", headers, "not a ghost", kGhostType)->status;
+  };
+  for (int send = 0; send < 10; ++send) {  // the burst
+    EXPECT_EQ(sendAs("203.0.113." + std::to_string(send), "198.51.100.1"), 400);
+  }
+  EXPECT_EQ(sendAs("203.0.113.99", "198.51.100.1"), 429);
+  EXPECT_EQ(sendAs("198.51.100.1", "203.0.113.5, 198.51.100.2"), 400);  // another sender
+}
+
 // SQLite's file held by another writer longer than the board waits, then let go.
 TEST(BoardOnSqlite, ALockedStoreGives503UntilItIsLetGo) {
   ScratchDir dir;
