@@ -26,10 +26,38 @@ include(cmake/programs.cmake)
 # hand the thread back to the browser at every display frame.
 set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
+# The world board the page's "World" panel asks: the page's own origin, or the one the build
+# names, written beside the facts for the page's script and into its Content-Security-Policy.
+set(LAPO_BOARD_URL "" CACHE STRING
+    "The world board the page asks (https://host[:port]); empty: the page's own origin")
+set(board_origin_form "^https?://[A-Za-z0-9.-]+(:[0-9]+)?/?$")
+if(NOT LAPO_BOARD_URL STREQUAL "" AND NOT LAPO_BOARD_URL MATCHES "${board_origin_form}")
+  message(FATAL_ERROR "LAPO_BOARD_URL is an origin such as https://board.example:8090, not "
+                      "\"${LAPO_BOARD_URL}\"")
+endif()
+string(REGEX REPLACE "/$" "" board_origin "${LAPO_BOARD_URL}")
+set(LAPO_BOARD_FACTS "${CMAKE_BINARY_DIR}/generated/board_facts.js")
+string(CONCAT board_facts
+       "// Made by the build (cmake/web.cmake): the world board the page asks, \"\" for its "
+       "own origin.\nlapoFacts.boardUrl = \"${board_origin}\";\n")
+file(GENERATE OUTPUT "${LAPO_BOARD_FACTS}" CONTENT "${board_facts}")
+set(page_html_source "${PROJECT_SOURCE_DIR}/src/web/page/index.html")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page_html_source}")
+file(READ "${page_html_source}" page_html)
+if(NOT board_origin STREQUAL "")
+  string(FIND "${page_html}" "connect-src 'self'" policy_at)
+  if(policy_at LESS 0)
+    message(FATAL_ERROR "index.html's policy has no connect-src 'self' to add the board to")
+  endif()
+  string(REPLACE "connect-src 'self'" "connect-src 'self' ${board_origin}" page_html "${page_html}")
+endif()
+set(LAPO_PAGE_HTML "${CMAKE_BINARY_DIR}/generated/index.html")
+file(GENERATE OUTPUT "${LAPO_PAGE_HTML}" CONTENT "${page_html}")
+
 # The page's scripts that run inside the module, in this order: the facts it shares with the
-# hosts (written by the native build), its key names, where its screen goes, the records' store,
-# the one game a browser runs, the page's side of the game.
-set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js")
+# hosts (written by the native build) and the board it asks, its key names, where its screen
+# goes, the records' store, the one game a browser runs, the page's side of the game.
+set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js" "${LAPO_BOARD_FACTS}")
 foreach(script keys.js screen_fit.js records_store.js one_game.js page.js)
   list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
 endforeach()
@@ -38,12 +66,12 @@ target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_
                     -sFORCE_FILESYSTEM=1 ${page_pre_js}
                     # What the page's ghost panel calls, and the memory of the paths it passes.
                     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link")
-# index.html is copied beside the module when it is linked, so a change of the page relinks too.
+# index.html (with the board in its policy) is copied beside the module when it is linked, so a
+# change of the page relinks too.
 set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}"
-             "${PROJECT_SOURCE_DIR}/src/web/page/index.html")
+             "${LAPO_PAGE_HTML}")
 add_custom_command(TARGET lapo_page POST_BUILD
-  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/src/web/page/index.html"
-          "${LAPO_PAGE_DIR}/index.html"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${LAPO_PAGE_HTML}" "${LAPO_PAGE_DIR}/index.html"
   VERBATIM)
 # The page's licence note, licence.html: the game's licence, then the notice of the fonts its
 # glyphs come from, as UTF-8 text whatever the server says of it.

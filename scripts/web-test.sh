@@ -10,7 +10,7 @@ if ! command -v npm >/dev/null; then
   bash scripts/setup.sh --web-npm
 fi
 bash scripts/web.sh --build-only
-cmake --build build --target lapo -j"$(nproc)"
+cmake --build build --target lapo lapo-board -j"$(nproc)"
 
 bash tests/web/node_golden_test.sh build/lapo build-web/lapo.js tests/data/golden
 LAPO_NODE_RUNNER="$PWD/build-web/lapo.js" node --test tests/web/node_runner_test.mjs
@@ -19,8 +19,9 @@ LAPO_NODE_RUNNER="$PWD/build-web/lapo.js" node --test tests/web/node_runner_test
 # Debian's /usr/bin/chromium.
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 LAPO_NATIVE="$PWD/build/lapo" LAPO_PAGE_DIR="$PWD/build-web/page" \
+  LAPO_BOARD="$PWD/build/lapo-board" \
   node --test --test-concurrency=1 tests/web/browser_test.mjs tests/web/store_test.mjs \
     tests/web/typing_test.mjs tests/web/touch_test.mjs tests/web/offline_test.mjs \
     tests/web/glyphs_test.mjs tests/web/tabs_test.mjs tests/web/host_core_test.mjs \
     tests/web/page_controls_test.mjs tests/web/page_fit_test.mjs \
-    tests/web/ghost_link_test.mjs
+    tests/web/ghost_link_test.mjs tests/web/world_test.mjs

@@ -67,6 +67,27 @@ var lapoGhosts = (function () {
     if (paths.length === 0) list.textContent = "No ghosts yet: a new best race keeps one.";
   };
 
+  // Makes the ghost in `bytes` the rival (a file chosen here, or one the "World" panel fetched):
+  // null once the page starts again on its link, else why it cannot.
+  ghosts.race = (bytes) => {
+    if (bytes.length > kLargestGhost) {
+      return "That is no ghost file: it is " + bytes.length + " bytes.";
+    }
+    let link = "";
+    try {
+      FS.mkdirTree("/rivals");
+      FS.writeFile(kChosen, bytes);
+      link = lapoPage.ghostLink(kChosen);
+    } catch (error) {
+      return "The game is still loading: try again in a moment.";
+    }
+    if (!link) return "That file cannot be read.";
+    location.hash = link;
+    location.reload();  // the game starts again with the ghost as its rival
+    return null;
+  };
+  ghosts.keptPaths = keptPaths;
+
   document.getElementById("race-ghost").addEventListener("change", async (event) => {
     const file = event.target.files[0];
     event.target.value = "";
@@ -75,15 +96,8 @@ var lapoGhosts = (function () {
       told.textContent = "That is no ghost file: it is " + file.size + " bytes.";
       return;
     }
-    FS.mkdirTree("/rivals");
-    FS.writeFile(kChosen, new Uint8Array(await file.arrayBuffer()));
-    const link = lapoPage.ghostLink(kChosen);
-    if (!link) {
-      told.textContent = "That file cannot be read.";
-      return;
-    }
-    location.hash = link;
-    location.reload();  // the game starts again with the ghost as its rival
+    const why = ghosts.race(new Uint8Array(await file.arrayBuffer()));
+    if (why) told.textContent = why;
   });
 
   setInterval(() => {

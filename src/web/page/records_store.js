@@ -289,5 +289,18 @@ var lapoStore = (function () {
     });
   });
 
+  // What the world board gave this browser (its key, the races it took), kept as text beside
+  // the records under "/board/NAME", where the game's files never go: null when there is none.
+  const kBoardFolder = "/board";
+  store.readBoard = (name) => inTransaction("readonly", (files, done, fail) => {
+    on(files.get(kBoardFolder + "/" + name), fail, (stored) => {
+      done(stored && stored.contents instanceof Uint8Array
+               ? new TextDecoder().decode(stored.contents) : null);
+    });
+  });
+  store.writeBoard = (name, text) => inTransaction("readwrite", (files) => {
+    files.put(entry(new TextEncoder().encode(text)), kBoardFolder + "/" + name);
+  });
+
   return store;
 })();
