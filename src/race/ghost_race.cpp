@@ -30,7 +30,7 @@ class GhostKeys : public Host {
 
 GhostStep stepOf(const GameState& s, float clockTicks) {
   return {clockTicks, static_cast<int>(s.carX), static_cast<int>(s.carY),
-          static_cast<int>(s.Direction)};
+          static_cast<int>(s.Direction), static_cast<int>(s.lineCrossings)};
 }
 
 // The clock right after the frame's step: a frame that goes on has had its wait since.

@@ -15,12 +15,14 @@
 namespace lapo {
 
 // Where the ghost's car stands after one race frame, and the race clock from which it stands
-// there: right after the frame's step (and its crash), before the frame wait.
+// there: right after the frame's step (and its crash), before the frame wait. The line count
+// after the step tells where each lap begins and ends.
 struct GhostStep {
   float clockTicks = 0;
   int carX = 0;
   int carY = 0;
   int heading = 0;
+  int lineCrossings = 0;
   bool operator==(const GhostStep&) const = default;
 };
 

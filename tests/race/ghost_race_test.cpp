@@ -20,7 +20,7 @@ using testing::RaceTest;
 
 GhostStep liveStep(const GameState& s, float clockTicks) {
   return {clockTicks, static_cast<int>(s.carX), static_cast<int>(s.carY),
-          static_cast<int>(s.Direction)};
+          static_cast<int>(s.Direction), static_cast<int>(s.lineCrossings)};
 }
 
 // Three laps of the practice course round the blocks under the start line, with gears and a
