@@ -18,9 +18,12 @@ LAPO_NODE_RUNNER="$PWD/build-web/lapo.js" node --test tests/web/node_runner_test
 # playwright-core as pinned in the lockfile; it never downloads a browser, the tests use
 # Debian's /usr/bin/chromium.
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
-LAPO_NATIVE="$PWD/build/lapo" LAPO_PAGE_DIR="$PWD/build-web/page" \
-  LAPO_BOARD="$PWD/build/lapo-board" \
-  node --test --test-concurrency=1 tests/web/browser_test.mjs tests/web/store_test.mjs \
+export LAPO_NATIVE="$PWD/build/lapo" LAPO_PAGE_DIR="$PWD/build-web/page"
+export LAPO_BOARD="$PWD/build/lapo-board"
+# The page's pace against the wall clock is measured alone, on a machine that does nothing else;
+# the other browsers run four at a time.
+node --test --test-concurrency=1 tests/web/browser_test.mjs
+node --test --test-concurrency=4 tests/web/store_test.mjs \
     tests/web/typing_test.mjs tests/web/touch_test.mjs tests/web/offline_test.mjs \
     tests/web/glyphs_test.mjs tests/web/tabs_test.mjs tests/web/host_core_test.mjs \
     tests/web/page_controls_test.mjs tests/web/page_fit_test.mjs \
