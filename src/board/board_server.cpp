@@ -173,8 +173,9 @@ bool serveBoard(BoardApi& api, const ServeSettings& settings,
     bool tooSlow = false;
     bool tooLong = false;
     const bool whole = read([&](const char* data, size_t length) {
-      if (std::chrono::steady_clock::now() > deadline) return !(tooSlow = true);
-      if (asked.body.size() + length > kMaxGhostFileBytes) return !(tooLong = true);
+      tooSlow = std::chrono::steady_clock::now() > deadline;
+      tooLong = asked.body.size() + length > kMaxGhostFileBytes;
+      if (tooSlow || tooLong) return false;
       asked.body.append(data, length);
       return true;
     });

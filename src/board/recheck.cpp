@@ -44,6 +44,7 @@ RecheckReport recheckBoard(BoardStore& store, int threads, std::ostream& log) {
     std::vector<std::optional<std::string>> faults(batch.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::jthread> pool;
+    pool.reserve(static_cast<std::size_t>(workers));
     for (int worker = 0; worker < workers; ++worker) {
       pool.emplace_back([&] {
         for (std::size_t i = next++; i < batch.size(); i = next++) faults[i] = faultOf(batch[i]);

@@ -302,7 +302,7 @@ Player SqliteStore::addPlayer(const std::string& keyHash, const std::string& tag
   if (taken.step()) throw TagTaken("the tag " + tag + " is taken");
   Statement add(lease.db(), "INSERT INTO players (key_hash, tag) VALUES (?, ?)");
   add.bind(keyHash).bind(tag).run();
-  const Player player{sqlite3_last_insert_rowid(lease.db()), tag};
+  Player player{sqlite3_last_insert_rowid(lease.db()), tag};
   transaction.commit();
   return player;
 }

@@ -1,6 +1,6 @@
 // lapo-board: the world board's server and its operator's commands.
 #include <pthread.h>
-#include <signal.h>
+#include <csignal>
 
 #include <charconv>
 #include <cstdlib>
