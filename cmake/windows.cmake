@@ -149,6 +149,8 @@ set(LAPO_WINDOWS_LEFT_OUT
 foreach(left_out IN LISTS LAPO_WINDOWS_LEFT_OUT)
   list(REMOVE_ITEM test_sources "${PROJECT_SOURCE_DIR}/${left_out}")
 endforeach()
+# The world board is a server of the Linux build, with tests of its own (lapo_board_tests).
+list(FILTER test_sources EXCLUDE REGEX "/tests/board/")
 add_executable(lapo_tests ${test_sources})
 target_compile_options(lapo_tests PRIVATE ${LAPO_WARNINGS})
 target_include_directories(lapo_tests PRIVATE tests)
