@@ -56,16 +56,17 @@ file(GENERATE OUTPUT "${LAPO_PAGE_HTML}" CONTENT "${page_html}")
 
 # The page's scripts that run inside the module, in this order: the facts it shares with the
 # hosts (written by the native build) and the board it asks, its key names, where its screen
-# goes, the records' store, the one game a browser runs, the page's side of the game.
+# goes, the records' store, the one game a browser runs, the page's side of the game, the Keys
+# panel.
 set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js" "${LAPO_BOARD_FACTS}")
-foreach(script keys.js screen_fit.js records_store.js one_game.js page.js)
+foreach(script keys.js screen_fit.js records_store.js one_game.js page.js keys_panel.js)
   list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
 endforeach()
 list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)
 target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
                     -sFORCE_FILESYSTEM=1 ${page_pre_js}
-                    # What the page's ghost panel calls, and the memory of the paths it passes.
-                    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link")
+                    # What the page's ghost and keys panels call, and the memory of what they pass.
+                    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link,_lapo_bind_keys")
 # index.html (with the board in its policy) is copied beside the module when it is linked, so a
 # change of the page relinks too.
 set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}"

@@ -47,25 +47,35 @@ lapo::Script scriptOf(const std::uint8_t* data, std::size_t size) {
   return script;
 }
 
-void putFile(const std::uint8_t* data, std::size_t size) {
-  std::ofstream out("lapo.dat", std::ios::binary | std::ios::trunc);
+// The game keeps its records in a scratch folder of this process, named to it by the run's
+// settings: the working directory stays as it was, so corpus paths are taken as given.
+const fs::path& recordsFolder() {
+  static const fs::path folder = [] {
+    const fs::path shm = "/dev/shm";
+    const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
+    return base / ("lapo_game_fuzz_" + std::to_string(::getpid()));
+  }();
+  return folder;
+}
+
+lapo::RunSettings scratchSettings() {
+  lapo::RunSettings settings;
+  settings.recordsPath = recordsFolder() / lapo::kRecordsFileName;
+  return settings;
+}
+
+void putFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace
 
-// The game keeps its records in the current directory: a scratch one of this process.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  const fs::path shm = "/dev/shm";
-  const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
-  const fs::path dir = base / ("lapo_game_fuzz_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  fs::create_directories(recordsFolder());
   std::atexit([] {
-    const fs::path here = fs::current_path();
-    fs::current_path("/");
     std::error_code ignored;
-    fs::remove_all(here, ignored);
+    fs::remove_all(recordsFolder(), ignored);
   });
   return 0;
 }
@@ -74,15 +84,16 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t fileLength = std::min<std::size_t>(data[0], size - 1);
-  putFile(data + 1, fileLength);
+  static const lapo::RunSettings settings = scratchSettings();
+  putFile(settings.recordsPath, data + 1, fileLength);
   const std::size_t keysAt = 1 + fileLength;
 
-  lapo::ScriptHost host(scriptOf(data + keysAt, size - keysAt), fs::current_path());
-  const lapo::RunResult result = lapo::runGame(host);
+  lapo::ScriptHost host(scriptOf(data + keysAt, size - keysAt), recordsFolder());
+  const lapo::RunResult result = lapo::runGame(host, {}, {}, settings);
   if (result.status != 0 && result.status != lapo::kExitInputEnded) {
     fault("the game ended with a fatal error", result.status);
   }
-  const auto length = static_cast<long>(fs::file_size("lapo.dat"));
+  const auto length = static_cast<long>(fs::file_size(settings.recordsPath));
   if (length > 9 * 128 && length != static_cast<long>(fileLength)) {
     fault("the records file grew past record 9", length);
   }

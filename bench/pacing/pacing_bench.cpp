@@ -2,13 +2,17 @@
 // Xvfb) with a driver at the keyboard; it reports, for each gear, race-clock seconds per wall
 // second (crash penalties left out), the CPU share while a menu waits, while the race runs and
 // while the results wait for a key, and the cost of a present. The run-up to the first crossing,
-// before the crossing count is printed every frame, is measured on its own.
+// before the crossing count is printed every frame, is measured on its own. A screen waiting for
+// a key is measured once it has stood a second, and its CPU share is given with its spread: twice
+// the standard error of its shares second by second.
 //
-// usage: lapo_pacing [SECONDS]   (seconds of each measurement, 8 by default)
+// usage: lapo_pacing [SECONDS [WAIT_SECONDS]]   (seconds of each race measurement, 8 by default;
+//        of each screen waiting for a key, SECONDS by default)
 
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -63,6 +67,8 @@ struct Result {
   std::string name;
   double wall = 0;
   double cpuShare = 0;
+  // Of a screen waiting for a key: twice the standard error of its shares second by second.
+  double cpuSpread = 0;
   double clockPerWall = 0;   // race-clock seconds per wall second, crash penalties left out
   double clockPerModel = 0;  // the same per modelled second
   double wallPerModel = 0;   // how closely real time follows modelled time
@@ -73,7 +79,8 @@ struct Result {
 // reading the world before and after each.
 class Driver : public Host {
  public:
-  Driver(SdlHost& window, double seconds) : window_(window), seconds_(seconds) {}
+  Driver(SdlHost& window, double raceSeconds, double waitSeconds)
+      : window_(window), raceSeconds_(raceSeconds), waitSeconds_(waitSeconds) {}
   void attach(const Game& game) { game_ = &game; }
 
   void displayFrame(const Machine& machine) override { window_.displayFrame(machine); }
@@ -103,6 +110,7 @@ class Driver : public Host {
 
  private:
   using Kind = Phase::Kind;
+  static constexpr double kSettleSeconds = 1.0;
   static inline const std::vector<Phase> kPhases = {
       {Kind::kMenu, "menu waiting", ""},
       {Kind::kRunUp, "race run-up", ""},
@@ -138,9 +146,10 @@ class Driver : public Host {
       measuring_ = false;  // the race ended under the measurement: take it again
       return "x";
     }
-    if (!measuring_) return begin(machine);
+    if (!measuring_) return settled() ? begin(machine) : std::nullopt;
     const Reading to = read(machine);
-    if (secondsSince(to) < seconds_) return std::nullopt;
+    takeSlice(to);
+    if (secondsSince(to) < waitSeconds_) return std::nullopt;
     end(to);
     return "x";
   }
@@ -152,9 +161,10 @@ class Driver : public Host {
 
   std::optional<std::string> onSelect(const Machine& machine) {
     if (kPhases[next_].kind != Kind::kMenu) return "1";
-    if (!measuring_) return begin(machine);
+    if (!measuring_) return settled() ? begin(machine) : std::nullopt;
     const Reading to = read(machine);
-    if (secondsSince(to) < seconds_) return std::nullopt;
+    takeSlice(to);
+    if (secondsSince(to) < waitSeconds_) return std::nullopt;
     end(to);
     return "1";
   }
@@ -181,16 +191,50 @@ class Driver : public Host {
       return phase.gearKey.empty() ? std::nullopt : std::optional<std::string>(phase.gearKey);
     }
     const Reading to = read(machine);
-    const bool over =
-        phase.kind == Kind::kRunUp ? game_->state.lineCrossings != 0 : secondsSince(to) >= seconds_;
+    const bool over = phase.kind == Kind::kRunUp ? game_->state.lineCrossings != 0
+                                                 : secondsSince(to) >= raceSeconds_;
     if (over) end(to);
     return std::nullopt;
+  }
+
+  // A screen waiting for a key is measured once it has stood for the settling time: the
+  // presents of the screen just drawn are its drawing, not its waiting.
+  bool settled() {
+    const WallClock::time_point now = WallClock::now();
+    if (!settling_) {
+      settling_ = true;
+      settleFrom_ = now;
+    }
+    if (std::chrono::duration<double>(now - settleFrom_).count() < kSettleSeconds) return false;
+    settling_ = false;
+    return true;
   }
 
   std::optional<std::string> begin(const Machine& machine) {
     measuring_ = true;
     from_ = read(machine);
+    sliceFrom_ = from_;
+    slices_.clear();
     return std::nullopt;
+  }
+
+  // The share of each whole second of a waiting screen, to tell how far the share may be off.
+  void takeSlice(const Reading& to) {
+    const double wall = std::chrono::duration<double>(to.wall - sliceFrom_.wall).count();
+    if (wall < 1.0) return;
+    slices_.push_back((to.cpu - sliceFrom_.cpu) / wall);
+    sliceFrom_ = to;
+  }
+
+  double sliceSpread() const {
+    if (slices_.size() < 2) return 0;
+    double sum = 0;
+    for (const double share : slices_) sum += share;
+    const double mean = sum / static_cast<double>(slices_.size());
+    double squares = 0;
+    for (const double share : slices_) squares += (share - mean) * (share - mean);
+    const double n = static_cast<double>(slices_.size());
+    return 2 * std::sqrt(squares / (n - 1) / n);
   }
 
   double secondsSince(const Reading& to) const {
@@ -199,7 +243,7 @@ class Driver : public Host {
 
   void end(const Reading& to) {
     const double wall = secondsSince(to);
-    Result result{kPhases[next_].name, wall, (to.cpu - from_.cpu) / wall};
+    Result result{kPhases[next_].name, wall, (to.cpu - from_.cpu) / wall, sliceSpread()};
     result.crashes = to.beeps - from_.beeps;
     const double clock = (static_cast<double>(to.clockTicks - from_.clockTicks) -
                           200.0 * static_cast<double>(result.crashes)) /
@@ -214,7 +258,12 @@ class Driver : public Host {
   }
 
   SdlHost& window_;
-  double seconds_;
+  double raceSeconds_;
+  double waitSeconds_;
+  bool settling_ = false;
+  WallClock::time_point settleFrom_;
+  Reading sliceFrom_;
+  std::vector<double> slices_;
   const Game* game_ = nullptr;
   std::size_t next_ = 0;
   bool measuring_ = false;
@@ -225,8 +274,8 @@ class Driver : public Host {
 };
 
 void report(const std::vector<Result>& results, const SdlHost& window) {
-  std::printf("%-18s %7s %8s %11s %12s %11s %8s\n", "phase", "wall s", "CPU %", "clock/wall",
-              "clock/model", "wall/model", "crashes");
+  std::printf("%-18s %7s %8s %11s %12s %11s %8s %8s\n", "phase", "wall s", "CPU %", "clock/wall",
+              "clock/model", "wall/model", "crashes", "CPU +-");
   for (const Result& r : results) {
     const bool race = r.name.rfind("race", 0) == 0;
     std::printf("%-18s %7.2f %8.2f", r.name.c_str(), r.wall, 100 * r.cpuShare);
@@ -234,7 +283,8 @@ void report(const std::vector<Result>& results, const SdlHost& window) {
       std::printf(" %11.3f %12.3f %11.3f %8lld\n", r.clockPerWall, r.clockPerModel, r.wallPerModel,
                   static_cast<long long>(r.crashes));
     } else {
-      std::printf(" %11s %12s %11.3f %8s\n", "-", "-", r.wallPerModel, "-");
+      std::printf(" %11s %12s %11.3f %8s %8.2f\n", "-", "-", r.wallPerModel, "-",
+                  100 * r.cpuSpread);
     }
   }
   const auto totals = window.presentTotals();
@@ -245,13 +295,13 @@ void report(const std::vector<Result>& results, const SdlHost& window) {
   }
 }
 
-int run(double seconds) {
+int run(double raceSeconds, double waitSeconds) {
   const auto scratch = std::filesystem::temp_directory_path() / "lapo-pacing";
   std::filesystem::create_directories(scratch);
   std::filesystem::current_path(scratch);
   std::filesystem::remove("lapo.dat");
   SdlHost window(WindowSettings{1, false, false});
-  Driver driver(window, seconds);
+  Driver driver(window, raceSeconds, waitSeconds);
   ScreenServices screen(driver);
   ImageBank images;
   RecordsFile records;
@@ -272,8 +322,9 @@ int run(double seconds) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 8.0;
+  const double wait = argc > 2 ? std::atof(argv[2]) : seconds;
   try {
-    return lapo::run(seconds > 0 ? seconds : 8.0);
+    return lapo::run(seconds > 0 ? seconds : 8.0, wait > 0 ? wait : 8.0);
   } catch (const std::exception& failure) {
     std::cerr << "lapo_pacing: " << failure.what() << '\n';
     return 1;

@@ -3,14 +3,27 @@
 # optimised build in build-bench/, runs the Google Benchmark programs, then the game in a
 # window under Xvfb: the pacing measurement (bench/pacing), the time to the first frame and
 # the peak memory of a whole race; and, where there is a browser build, the page's figures in
-# headless Chromium (bench/web). Exits 1 if a figure misses its goal.
-# usage: bench/report/run.sh [--quick]   (--quick: 3 s instead of 8 s per pacing phase)
+# headless Chromium (bench/web). With --board, the board's figures after them (bench/board/run.sh,
+# some twenty minutes at a million entries a course). Exits 1 if a figure misses its goal.
+# usage: bench/report/run.sh [--quick] [--board [--board-entries N]]
+#   --quick: 3 s instead of 8 s per race phase of the pacing (each screen waiting for a key runs
+#   as long either way: bench/report/pacing_phases.sh); --board-entries: the board's entries a course
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-seconds=8
-if [ "${1:-}" = "--quick" ]; then
-  seconds=3
+. bench/report/pacing_phases.sh
+seconds=$race_seconds
+board=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) seconds=$quick_race_seconds; shift ;;
+    --board) board=(bench/board/run.sh); shift ;;
+    --board-entries) board_entries=$2; shift 2 ;;
+    *) echo "usage: $0 [--quick] [--board [--board-entries N]]" >&2; exit 2 ;;
+  esac
+done
+if [ ${#board[@]} -gt 0 ] && [ -n "${board_entries:-}" ]; then
+  board+=(--entries "$board_entries")
 fi
 build=build-bench
 jobs=$(nproc)
@@ -88,8 +101,8 @@ for renderer in "${renderers[@]}"; do
     >/dev/null 2>&1)
 done
 
-echo "pacing, ${seconds} s a phase ..." >&2
-(cd "$work" && "$OLDPWD/$pacing" "$seconds") >"$work/pacing.txt" 2>&1
+echo "pacing, ${seconds} s a race phase, ${wait_seconds} s a waiting screen ..." >&2
+(cd "$work" && "$OLDPWD/$pacing" "$seconds" "$wait_seconds") >"$work/pacing.txt" 2>&1
 
 # The page's figures in headless Chromium, when there is a browser build (scripts/web.sh
 # --build-only) and its test driver is installed (npm ci in tests/web).
@@ -98,7 +111,8 @@ if [ -f build-web/page/lapo.wasm ] && [ -d tests/web/node_modules/playwright-cor
   node bench/web/page_figures.mjs "$seconds" >"$work/web.json" || rm -f "$work/web.json"
 fi
 
-python3 - "$work" <<'EOF'
+status=0
+python3 - "$work" <<'EOF' || status=$?
 import json, re, statistics, sys
 
 work = sys.argv[1]
@@ -134,12 +148,15 @@ add("three rivals over a display frame (step, tinted car, name)", f"{rivals:.4f}
     rivals <= 0.05)
 
 pacing = {}
+spreads = {}  # of each waiting screen's CPU share, in points
 pattern = re.compile(
     r"^(menu waiting|results waiting|race run-up|race in .*?\))\s+([\d.]+)\s+([\d.]+)\s+(\S+)")
 for line in open(f"{work}/pacing.txt"):
     m = pattern.match(line)
     if m:
         pacing[m.group(1)] = (float(m.group(3)), m.group(4))
+        if m.group(1).endswith("waiting"):
+            spreads[m.group(1)] = float(line.split()[-1])
 for gear in ("Low (s)", "2 (d)", "3 (f)", "Top (g)"):
     name = f"race in {gear}"
     if name in pacing:
@@ -151,10 +168,12 @@ for gear in ("Low (s)", "2 (d)", "3 (f)", "Top (g)"):
 if "race run-up" in pacing:
     add("  the run-up to the first crossing (no count printed yet)",
         f"{float(pacing['race run-up'][1]):.3f}", "-", None)
+# A waiting share meets its goal only when its spread cannot carry it past 1 %.
 for waiting in ("menu waiting", "results waiting"):
     if waiting in pacing:
-        share = pacing[waiting][0]
-        add(f"CPU share, {waiting} for a key", f"{share:.2f} %", "<= 1 %", share <= 1)
+        share, spread = pacing[waiting][0], spreads.get(waiting, 0)
+        add(f"CPU share, {waiting} for a key", f"{share:.2f} +- {spread:.2f} %", "<= 1 %",
+            share + spread <= 1)
     else:
         add(f"CPU share, {waiting} for a key", "not measured", "<= 1 %", False)
 races = [v[0] for k, v in pacing.items() if k.startswith("race")]
@@ -211,3 +230,10 @@ print("pacing in the window, as measured:")
 print(open(f"{work}/pacing.txt").read().rstrip())
 sys.exit(0 if all(met is not False for _, _, _, met in rows) else 1)
 EOF
+
+if [ ${#board[@]} -gt 0 ]; then
+  echo
+  echo "the world board:"
+  "${board[@]}" || status=1
+fi
+exit "$status"

@@ -10,6 +10,7 @@
 #include "machine/charset.h"
 #include "machine/host.h"
 #include "machine/number_format.h"
+#include "machine/terminal_text.h"
 #include "race/race_loop.h"
 #include "race/race_rules.h"
 #include "race/race_setup.h"
@@ -20,13 +21,13 @@ namespace lapo {
 
 namespace {
 
-// Starts every race it is shown: "s" at every poll, and nobody watches.
+// Starts every race it is shown: the start's key at every poll, and nobody watches.
 class StartKeys : public Host {
  public:
   void displayFrame(const Machine& /*machine*/) override {}
   void beep() override {}
   std::optional<std::string> nextKey(InputMode /*mode*/, const Machine& /*machine*/) override {
-    return "s";
+    return std::string(keysOf(Action::kStart));
   }
 };
 
@@ -141,19 +142,23 @@ std::string ghostSeconds(float ticks, std::string_view field) {
 }
 
 std::string checkLine(const std::string& file, const GhostCheck& check) {
-  if (!check.ghost) return file + ": not checked: " + check.why;
+  if (!check.ghost) return terminalText(file + ": not checked: " + check.why);
   const GhostRecord& ghost = *check.ghost;
-  if (!check.checked) return file + ": " + knownPart(ghost) + ": not checked: " + check.why;
-  return file + ": " + knownPart(ghost) + ", " + lapsText(check.laps) + ", total " +
-         ghostSeconds(ghost.totalTicks, kResultTimeField) + " sec, checked";
+  if (!check.checked) {
+    return terminalText(file + ": " + knownPart(ghost) + ": not checked: " + check.why);
+  }
+  return terminalText(file + ": " + knownPart(ghost) + ", " + lapsText(check.laps) + ", total " +
+                      ghostSeconds(ghost.totalTicks, kResultTimeField) + " sec, checked");
 }
 
 std::string rivalLine(const GhostCheck& check) {
-  if (!check.ghost) return "Rival refused: " + check.why;
+  if (!check.ghost) return terminalText("Rival refused: " + check.why);
   const GhostRecord& ghost = *check.ghost;
-  if (!check.checked) return "Rival " + knownPart(ghost, true) + ", refused: " + check.why;
-  return "Rival: " + knownPart(ghost, true) + ", " +
-         ghostSeconds(ghost.totalTicks, kResultTimeField) + " sec, checked";
+  if (!check.checked) {
+    return terminalText("Rival " + knownPart(ghost, true) + ", refused: " + check.why);
+  }
+  return terminalText("Rival: " + knownPart(ghost, true) + ", " +
+                      ghostSeconds(ghost.totalTicks, kResultTimeField) + " sec, checked");
 }
 
 std::string checkJson(const std::string& file, const GhostCheck& check) {

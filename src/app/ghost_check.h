@@ -52,7 +52,8 @@ std::string ghostDriverBytes(const GhostRecord& ghost);
 std::string ghostSeconds(float ticks, std::string_view field);
 
 // One line of `lapo --check-ghost`: "FILE: course 1, ALICE, laps 17.22 17.10 17.11, total 51.43
-// sec, checked", or "FILE: not checked: WHY" (with what is known of the ghost before WHY).
+// sec, checked", or "FILE: not checked: WHY" (with what is known of the ghost before WHY); a
+// control byte of the file's or the driver's name shown escaped ("\x1b"), as in rivalLine.
 std::string checkLine(const std::string& file, const GhostCheck& check);
 // What the page says of a rival it was given: "Rival: ALICE, course 1, 51.43 sec, checked", or
 // "Rival ALICE, course 1, refused: WHY" ("Rival refused: WHY" when it is no ghost at all).

@@ -1,40 +1,18 @@
-// The letters of each screen.
+// The letters of each screen, from the controls table.
 #include "app/letters_read.h"
 
-#include "race/race_rules.h"
+#include "game/controls.h"
 
 namespace lapo {
 
-namespace {
-
-// "q" quits every menu and gives up the race; the drive screen's "s" starts the race.
-constexpr char kQuitLetter[] = "q";
-constexpr char kStartLetter[] = "s";
-
-std::string raceLetters() {
-  std::string letters = kQuitLetter;
-  for (const Gear& gear : kGearTable) letters += gear.key;
-  return letters;
-}
-
-}  // namespace
-
 std::string lettersReadOn(Screen screen) {
-  switch (screen) {
-    case Screen::kSelect:
-    case Screen::kRegister:  // the slot; the name that follows is typed, and takes any letter
-    case Screen::kCourse:
-      return kQuitLetter;
-    case Screen::kDrive:
-      return std::string(kQuitLetter) + kStartLetter;
-    case Screen::kRace:
-      return raceLetters();
-    case Screen::kStartUp:  // the intro drops what is typed
-    case Screen::kResults:  // any key goes on
-    case Screen::kQuit:
-      break;
+  // The name entry that follows the registration's slot is typed, and takes any letter; the
+  // intro drops what is typed, and the results go on at any key alike.
+  std::string letters;
+  for (const char key : keysReadOn(screen)) {
+    if (key >= 'a' && key <= 'z') letters += key;
   }
-  return {};
+  return letters;
 }
 
 void tellLettersRead(const Game& game) {

@@ -9,6 +9,7 @@
 #include "hosts/json.h"
 #include "machine/compose.h"
 #include "machine/overlay_marks.h"
+#include "machine/terminal_text.h"
 
 namespace lapo {
 
@@ -16,13 +17,21 @@ namespace {
 
 // One tint a rival, in the order given: red, sky blue, yellow.
 constexpr std::array<std::uint32_t, 3> kRivalTints{0xFF4040u, 0x40C0FFu, 0xFFE040u};
-// The name stands right of the car's 15 pixels, level with its middle.
-constexpr int kNameGap = 17;
+// The name stands two pixels right of the car's 15, level with its middle, or as far left of it.
+constexpr int kNameGap = 2;
 constexpr int kNameDrop = 4;
+// The last column inside the frame of the course's field (its box runs from x 1 to 639).
+constexpr int kFieldInsideRight = 638;
+
+// Where the name's first column goes: right of the car, unless it would end past the frame.
+int nameLeft(const RivalMark& mark, int nameWidth) {
+  const int right = mark.x + mark.car->width() + kNameGap;
+  return right + nameWidth - 1 <= kFieldInsideRight ? right : mark.x - kNameGap - nameWidth;
+}
 
 void tell(std::ostream& warnings, const std::string& line) {
   try {
-    warnings << "lapo: " << line << '\n' << std::flush;
+    warnings << "lapo: " << terminalText(line) << '\n' << std::flush;
   } catch (...) {
     // Nowhere left to tell it; the race runs on.
   }
@@ -71,25 +80,36 @@ std::vector<std::optional<GhostStep>> RivalShow::shown(const Game& game) const {
   return places;
 }
 
+ComposedRows drawRivalMarks(std::span<std::uint32_t, kComposedPixels> out,
+                            const std::vector<RivalMark>& marks, const Palette& palette,
+                            const ImageInFront& inFront) {
+  ComposedRows rows;
+  for (const RivalMark& mark : marks) {
+    const int left = nameLeft(mark, smallTextWidth(mark.name));
+    drawSmallOverlayText(out, left, mark.y + kNameDrop, mark.name, mark.tint, inFront);
+    rows |= pixelRows(mark.y + kNameDrop, kSmallTextHeight);
+  }
+  for (const RivalMark& mark : marks) {
+    drawTintedOverlayImage(out, mark.x, mark.y, *mark.car, palette, mark.tint, inFront);
+    rows |= pixelRows(mark.y, mark.car->height());
+  }
+  return rows;
+}
+
 ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> picture,
                                  const ImageInFront& inFront) const {
-  ComposedRows rows;
-  if (picture.size() != static_cast<std::size_t>(kComposedPixels)) return rows;
-  const std::span<std::uint32_t, kComposedPixels> out(picture.data(), kComposedPixels);
+  if (picture.size() != static_cast<std::size_t>(kComposedPixels)) return {};
   const std::vector<std::optional<GhostStep>> places = shown(game);
+  std::vector<RivalMark> marks;
   for (std::size_t i = 0; i < places.size(); ++i) {
     const std::optional<GhostStep>& step = places[i];
     if (!step) continue;
-    const std::uint32_t tint = kRivalTints[i % kRivalTints.size()];
     const Image& car = startGateOf(rivals_[i].ghost->course).images.car(step->heading);
-    drawTintedOverlayImage(out, step->carX, step->carY, car, game.services.machine().palette, tint,
-                           inFront);
-    drawSmallOverlayText(out, step->carX + kNameGap, step->carY + kNameDrop, rivals_[i].name, tint,
-                         inFront);
-    rows |=
-        pixelRows(step->carY, car.height()) | pixelRows(step->carY + kNameDrop, kSmallTextHeight);
+    marks.push_back(
+        {&car, step->carX, step->carY, rivals_[i].name, kRivalTints[i % kRivalTints.size()]});
   }
-  return rows;
+  return drawRivalMarks(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
+                        marks, game.services.machine().palette, inFront);
 }
 
 std::string RivalShow::dumpMember(const Game& game) const {

@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.h"
@@ -17,6 +18,23 @@
 #include "roster/ghost_file.h"
 
 namespace lapo {
+
+// A rival as it is drawn: its car's picture where the car stands, its name and its tint.
+struct RivalMark {
+  const Image* car = nullptr;
+  int x = 0;
+  int y = 0;
+  std::string_view name;  // Shift-JIS
+  std::uint32_t tint = 0;
+};
+
+// The rivals over a composed picture of 640 x 400, behind `inFront`: first every name, small
+// beside its car (right of it, or left of it where the right would cross the frame of the
+// course's field), then every car in its tint, so that a name is never drawn over a car. Gives
+// the rows drawn on.
+ComposedRows drawRivalMarks(std::span<std::uint32_t, kComposedPixels> out,
+                            const std::vector<RivalMark>& marks, const Palette& palette,
+                            const ImageInFront& inFront = {});
 
 class RivalShow {
  public:

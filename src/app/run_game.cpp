@@ -11,10 +11,12 @@
 #include "app/game_flow.h"
 #include "app/ghost_show.h"
 #include "app/letters_read.h"
+#include "app/line_follows.h"
 #include "app/rival_show.h"
 #include "hosts/script_host.h"
 #include "images/image_bank.h"
 #include "machine/charset.h"
+#include "machine/terminal_text.h"
 #include "roster/records_file.h"
 
 namespace lapo {
@@ -52,9 +54,10 @@ std::vector<std::string> messageLines(std::string_view sjis) {
   return lines;
 }
 
-// A fatal error is told on the screen's text layer as well as on stderr.
+// A fatal error is told on the screen's text layer as well as on stderr (where a name in it
+// is shown escaped).
 void showFatal(ScreenServices& services, const std::string& message) {
-  std::cerr << "lapo: " << message << '\n';
+  std::cerr << "lapo: " << terminalText(message) << '\n';
   try {
     const std::vector<std::string> lines = messageLines(toShiftJisDropping(message));
     int row = std::max(1, kMessageLastRow + 1 - static_cast<int>(lines.size()));
@@ -62,7 +65,8 @@ void showFatal(ScreenServices& services, const std::string& message) {
     for (const std::string& line : lines) {
       if (row > kMessageLastRow) break;
       services.locate(row++, kMessageColumn);
-      services.print(line);
+      // The whole width is written, so that nothing of the screen below is left between words.
+      services.print(line + std::string(kMessageWidth - std::min(line.size(), kMessageWidth), ' '));
     }
     services.setTextColour(kDefaultTextColour);
   } catch (...) {
@@ -138,6 +142,7 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   showInDumps(game, images, records, settings.ghost ? &ghostShow : nullptr,
               rivalShow ? &*rivalShow : nullptr);
   tellLettersRead(game);
+  tellLineFollows(game);
   RunResult result;
   try {
     if (!settings.startFault.empty()) throw FatalError(settings.startFault);

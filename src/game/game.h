@@ -5,12 +5,10 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/screen.h"
 #include "machine/screen_services.h"
 
 namespace lapo {
-
-// The screens of the game flow, as they show in dumps.
-enum class Screen { kStartUp, kSelect, kRegister, kCourse, kDrive, kRace, kResults, kQuit };
 
 // How a screen ends; the game flow picks the next screen from it.
 enum class Outcome {

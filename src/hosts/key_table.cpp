@@ -86,4 +86,8 @@ bool isOverlayToggle(const KeyPress& key) {
   return key.name == KeyName::kOverlays && !chord(key);
 }
 
+bool isKeysScreenKey(const KeyPress& key) {
+  return key.name == KeyName::kKeys && !chord(key);
+}
+
 }  // namespace lapo

@@ -27,6 +27,7 @@ enum class KeyName : int {
   kHelp,        // F1
   kOverlays,    // F2
   kFullscreen,  // F11
+  kKeys,        // F3
   kPause,
   // The number pad's keys, whether Num Lock is on or not.
   kPad0,
@@ -65,6 +66,7 @@ inline constexpr std::pair<const char*, KeyName> kKeyNames[] = {
     {"Help", KeyName::kHelp},
     {"Overlays", KeyName::kOverlays},
     {"Fullscreen", KeyName::kFullscreen},
+    {"Keys", KeyName::kKeys},
     {"Pause", KeyName::kPause},
     {"Pad0", KeyName::kPad0},
     {"Pad1", KeyName::kPad1},
@@ -107,10 +109,11 @@ std::optional<char> typedCharacter(const KeyPress& key);
 std::optional<char> controlCharacter(const KeyPress& key);
 
 // The host's own keys, which type nothing: F1 the help, Pause the pause, F11 and Alt+Enter full
-// screen, F2 what the program draws over the picture (the ghost car).
+// screen, F2 what the program draws over the picture (the ghost car), F3 the Keys screen.
 bool isHelpKey(const KeyPress& key);
 bool isPauseKey(const KeyPress& key);
 bool isFullscreenToggle(const KeyPress& key);
 bool isOverlayToggle(const KeyPress& key);
+bool isKeysScreenKey(const KeyPress& key);
 
 }  // namespace lapo

@@ -1,4 +1,4 @@
-// The quit flag set by Ctrl+C and SIGTERM.
+// The quit flag set by Ctrl+C, SIGTERM and SIGHUP.
 #include "hosts/quit_signal.h"
 
 #include <atomic>
@@ -23,6 +23,7 @@ void installQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool quitSignalled() {

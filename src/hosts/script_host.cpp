@@ -34,6 +34,10 @@ std::optional<std::string> ScriptHost::nextKey(InputMode mode, const Machine& ma
         idleLeft_ = unit.count;
         break;
       case ScriptUnit::Kind::kKey:
+        if (mode == InputMode::kPoll && unit.text.size() == 1) {
+          const std::optional<char> game = bindings_.gameKeyOf(unit.text[0]);
+          return game ? std::optional<std::string>(std::string(1, *game)) : std::nullopt;
+        }
         return unit.text;
     }
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/key_bindings.h"
 #include "hosts/pacer.h"
 #include "hosts/script.h"
 #include "machine/host.h"
@@ -22,6 +23,9 @@ class ScriptHost : public Host {
   void beep() override {}
 
   void writeDump(std::string_view name, const Machine& machine) const;
+  // The script's keys are a player's keys: while the game polls, a bound one gives the game's
+  // key it is bound to, as in the window.
+  void setBindings(KeyBindings bindings) { bindings_ = std::move(bindings); }
 
  private:
   Script script_;
@@ -30,6 +34,7 @@ class ScriptHost : public Host {
   std::filesystem::path dumpDir_;
   bool realtime_;
   Pacer pacer_;
+  KeyBindings bindings_;
 };
 
 }  // namespace lapo

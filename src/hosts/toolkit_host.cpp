@@ -6,6 +6,7 @@
 #include "hosts/caps_lock_notice.h"
 #include "hosts/digit_chooser.h"
 #include "hosts/help_overlay.h"
+#include "hosts/keys_screen.h"
 #include "hosts/notice_box.h"
 #include "hosts/pause_overlay.h"
 #include "hosts/quit_signal.h"
@@ -35,8 +36,22 @@ void ToolkitHost::checkQuit() const {
   if (input_.quitAsked() || quitSignalled()) throw QuitRequest{};
 }
 
+// What came before the switch was typed for the mode it came in, and is read in it: the page
+// sends a key typed before the name entry began as a key press, whose character the line would
+// drop, since the line takes its characters as text.
 void ToolkitHost::switchMode(InputMode mode, const Machine& machine) {
-  if (input_.switchMode(mode)) modeChanged(mode, machine.text);
+  if (mode == input_.mode()) return;
+  pump();
+  input_.switchMode(mode);
+  if (mode == InputMode::kLine) lastKey_ = Clock::now();  // the cursor's blink starts
+  modeChanged(mode, machine.text);
+}
+
+void ToolkitHost::expectLine(const Machine& machine) {
+  const bool expected = machine.lineFollows && machine.lineFollows();
+  if (expected == lineExpected_) return;
+  lineExpected_ = expected;
+  lineExpected(expected, machine.text);
 }
 
 // The text cursor shows while a line is typed, blinking, except over the input method's
@@ -98,7 +113,7 @@ void ToolkitHost::presentWhole(const Machine& machine) {
 
 // What is drawn over the picture, never in the machine: the program's own (a ghost car, unless
 // F2 hid it), the input method's composition or the text cursor, the gamepad's chooser, the
-// Caps Lock notice, and the help or the pause on top.
+// Caps Lock notice, and the Keys screen, the help or the pause on top.
 ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
                                        const Machine& machine, const Notices& notices) {
   ComposedRows drew;
@@ -110,8 +125,11 @@ ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels>
   if (const auto digit = chooserDigit()) drew |= drawChooserOverlay(rgb, *digit);
   if (notices.capsLock) drew |= drawCapsLockNotice(rgb);
   if (holding_) drew |= drawOverlayTextRows(rgb, kHoldHintRow, kHoldHintColumn, kHoldHint);
-  if (input_.helpShown()) {
-    drew |= drawHelpOverlay(rgb);
+  if (keys_.keysScreenShown()) {
+    drew |= keys_.keysScreen().draw(rgb);
+  } else if (input_.helpShown()) {
+    const std::vector<HelpLine> lines = helpLines(keys_.bindings(), keys_.keysScreenOffered());
+    drew |= drawHelpOverlay(rgb, lines);
   } else if (input_.paused()) {
     drew |= drawPauseOverlay(rgb);
   }
@@ -121,11 +139,11 @@ ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels>
 // No display frame is served while the game is paused, so the modelled clock, and with it the
 // race clock, stands still; the frame goes on as it was when the pause ends.
 void ToolkitHost::holdWhilePaused(const Machine& machine) {
-  while (input_.paused()) {
+  while (standing()) {
     presentIfChanged(machine);
     waitForEvents(kLineWaitMillis);
     checkQuit();
-    if (!input_.paused()) {
+    if (!standing()) {
       resumed();
       pacer_.restart();
       pump();  // what came after the pause's end
@@ -135,6 +153,9 @@ void ToolkitHost::holdWhilePaused(const Machine& machine) {
 }
 
 void ToolkitHost::displayFrame(const Machine& machine) {
+  // From the first frame of the screen on, before it even polls: the toolkit may take in keys
+  // while the host sleeps.
+  expectLine(machine);
   pump();
   checkQuit();
   // A moving picture half drawn is neither shown nor paused on: both wait for the frame in
@@ -151,9 +172,9 @@ std::optional<std::string> ToolkitHost::nextKey(InputMode mode, const Machine& m
   checkQuit();
   if (mode == InputMode::kPoll) {
     switchMode(mode, machine);
+    expectLine(machine);
     return input_.takeKey();
   }
-  if (input_.mode() != InputMode::kLine) lastKey_ = Clock::now();
   switchMode(mode, machine);
   // The line input waits: the screen is kept up to date and the host sleeps until a key comes.
   // Modelled time stands still meanwhile, so the pacer starts afresh afterwards.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "hosts/key_bindings.h"
 #include "hosts/pacer.h"
+#include "hosts/player_keys.h"
 #include "hosts/typed_input.h"
 #include "hosts/typing_overlay.h"
 #include "machine/compose.h"
@@ -36,6 +38,12 @@ class ToolkitHost : public Host {
   // drawn included; without (the default), only pictures in which it stands whole.
   void setFlicker(bool flicker) { flicker_ = flicker; }
   PresentTotals presentTotals() const { return totals_; }
+  // The game's controls as the program hands them, with the player's bindings: the help shows
+  // them, the keys and the gamepad give them. Without, every key gives itself.
+  void setBindings(KeyBindings bindings) { keys_.setBindings(std::move(bindings)); }
+  const KeyBindings& bindings() const { return keys_.bindings(); }
+  // F3 shows the Keys screen, on which the player binds the controls anew.
+  void offerKeysScreen() { keys_.offerKeysScreen(); }
   // The picture last presented, overlays included.
   std::span<const std::uint32_t, kComposedPixels> shownPicture() const {
     return std::span<const std::uint32_t, kComposedPixels>(frame_.data(), kComposedPixels);
@@ -46,6 +54,8 @@ class ToolkitHost : public Host {
 
   TypedInput& input() { return input_; }
   const TypedInput& input() const { return input_; }
+  // Where a toolkit's key presses and gamepad buttons go.
+  PlayerKeys& playerKeys() { return keys_; }
   // Shows the picture now, whole.
   void presentWhole(const Machine& machine);
   // The modelled time the game had reached when it last handed over a frame or waited.
@@ -62,6 +72,9 @@ class ToolkitHost : public Host {
                     bool whole) = 0;
   // The line input starts or ends: the toolkit turns its text input on or off.
   virtual void modeChanged(InputMode mode, const TextLayer& text) = 0;
+  // The key polled for is followed at once by a typed line, or no longer: a toolkit whose line
+  // takes text otherwise than its polls take keys may turn its text input on already.
+  virtual void lineExpected(bool /*expected*/, const TextLayer& /*text*/) {}
   // The game goes on after a pause.
   virtual void resumed() {}
   // The gamepad's chooser, shown while the game polls.
@@ -71,6 +84,7 @@ class ToolkitHost : public Host {
 
  private:
   void switchMode(InputMode mode, const Machine& machine);
+  void expectLine(const Machine& machine);
   void presentIfChanged(const Machine& machine);
   // What the host draws of its own that comes and goes.
   struct Notices {
@@ -80,11 +94,14 @@ class ToolkitHost : public Host {
   ComposedRows drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine,
                             const Notices& notices);
   void holdWhilePaused(const Machine& machine);
+  // Paused, or the Keys screen shown: the game stands.
+  bool standing() const { return input_.paused() || keys_.keysScreenShown(); }
   std::optional<CellPlace> cursorWanted(const Machine& machine) const;
   bool capsLockNoticeWanted(const Machine& machine);
   void checkQuit() const;
 
   TypedInput input_;
+  PlayerKeys keys_{input_};
   Pacer pacer_;
   std::uint64_t shownChanges_ = 0;
   Clock::time_point lastKey_;  // the cursor's blink starts again at each key
@@ -99,7 +116,9 @@ class ToolkitHost : public Host {
   PresentTotals totals_;
   double modelMicros_ = 0;
   bool flicker_ = false;
-  bool holding_ = false;  // a message the program ends on stands on the screen
+  bool holding_ = false;
+  bool lineExpected_ = false;  // the screen polls for a key that a typed line follows  // a message
+                               // the program ends on stands on the screen
 };
 
 }  // namespace lapo

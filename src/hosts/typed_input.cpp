@@ -31,20 +31,29 @@ bool TypedInput::hostKey(const KeyPress& key, HostAction& action) {
 // A held key repeats as further key presses, and each one is a key for the game.
 TypedInput::HostAction TypedInput::onKey(const KeyPress& key) {
   HostAction action = HostAction::kNone;
+  echo_.clear();
   if (hostKey(key, action)) return action;
   const auto typed = mode_ == InputMode::kPoll ? typedCharacter(key) : controlCharacter(key);
   if (!typed) return action;
   keys_.push(std::string(1, *typed));
+  if (mode_ == InputMode::kPoll && *typed >= ' ' && *typed <= '~') echo_ = *typed;
   if ((key.modifiers & kCapsLockOn) != 0 && *typed >= 'A' && *typed <= 'Z') {
     capsLockLetter_ = static_cast<char>(*typed - 'A' + 'a');
   }
   return action;
 }
 
+// Text waits in the key buffer as key presses do, in the order it came, whatever the game does
+// meanwhile: a name typed before its entry has begun (right after the slot's digit) is the
+// name's.
 void TypedInput::onText(std::string_view utf8) {
   // The text of the key that closed the help is the help's, not the line's.
   if (std::exchange(helpClosedByKey_, false)) return;
-  if (mode_ != InputMode::kLine || paused()) return;
+  // A key pressed while polling is in the buffer already, as its key.
+  if (const std::string echo = std::exchange(echo_, {}); !echo.empty() && utf8.starts_with(echo)) {
+    utf8.remove_prefix(echo.size());
+  }
+  if (paused()) return;
   keys_.pushCharacters(toShiftJisDropping(utf8));
   if (!composition_.empty()) redraw_ = true;
   composition_.clear();

@@ -22,7 +22,9 @@ class TypedInput {
   // A key press, or a held key's repeat: the host's own keys first (full screen, the ghost's
   // toggle, the help, the pause), then what it types for the game. A paused game takes no keys.
   HostAction onKey(const KeyPress& key);
-  // Text typed through the input method (UTF-8), taken only while a line is typed.
+  // Text typed through the input method (UTF-8), into the key buffer with the keys, also when
+  // it comes while the game still polls (the toolkit's text input on ahead of a line); there,
+  // the text of the key just pressed is that key's, which the buffer holds already.
   void onText(std::string_view utf8);
   // What the input method is still working on (UTF-8), shown over the picture.
   void onComposition(std::string_view utf8);
@@ -63,6 +65,7 @@ class TypedInput {
   InputMode mode_ = InputMode::kPoll;
   std::string composition_;
   std::optional<char> capsLockLetter_;
+  std::string echo_;  // the character of the last key press taken while polling
   bool redraw_ = true;
   bool quitAsked_ = false;
   bool pausedByKey_ = false;

@@ -38,6 +38,10 @@ struct Machine {
   // tell the player that Caps Lock is on when one of them comes in upper case (a different
   // key); empty for a screen that reads none or takes any key alike. May be left unset.
   std::function<std::string()> lettersRead;
+  // Whether the key the program's screen polls for is followed at once by a typed line (the
+  // registration's slot, then the name): a host whose line takes text otherwise than its polls
+  // take keys turns its text input on already. May be left unset.
+  std::function<bool()> lineFollows;
 };
 
 }  // namespace lapo

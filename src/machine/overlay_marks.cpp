@@ -20,6 +20,17 @@ bool anyOfTwoByTwo(const Glyph& glyph, int x, int y) {
          glyph.set(2 * x + 1, 2 * y + 1);
 }
 
+// Each character of `sjis` in turn, with its glyph (or none) and its small width.
+template <typename Each>
+void forEachSmallCharacter(std::string_view sjis, Each each) {
+  for (std::size_t pos = 0; pos < sjis.size();) {
+    const int length = charLength(sjis, pos);
+    const Glyph* glyph = findGlyph(charCode(sjis, pos, length));
+    each(glyph, (glyph != nullptr ? glyph->width : 8 * length) / 2);
+    pos += static_cast<std::size_t>(length);
+  }
+}
+
 void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph, int left,
                     int top, std::uint32_t ink, const ImageInFront& inFront) {
   for (int y = 0; y < kSmallTextHeight; ++y) {
@@ -43,15 +54,17 @@ void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int l
 int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
                          std::string_view sjis, std::uint32_t ink, const ImageInFront& inFront) {
   int x = left;
-  for (std::size_t pos = 0; pos < sjis.size();) {
-    const int length = charLength(sjis, pos);
-    const std::uint16_t code = charCode(sjis, pos, length);
-    const Glyph* glyph = findGlyph(code);
+  forEachSmallCharacter(sjis, [&](const Glyph* glyph, int width) {
     if (glyph != nullptr) drawSmallGlyph(out, *glyph, x, top, ink, inFront);
-    x += (glyph != nullptr ? glyph->width : 8 * length) / 2;
-    pos += static_cast<std::size_t>(length);
-  }
+    x += width;
+  });
   return x - left;
+}
+
+int smallTextWidth(std::string_view sjis) {
+  int width = 0;
+  forEachSmallCharacter(sjis, [&width](const Glyph* /*glyph*/, int each) { width += each; });
+  return width;
 }
 
 }  // namespace lapo

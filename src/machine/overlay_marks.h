@@ -26,5 +26,7 @@ inline constexpr int kSmallTextHeight = 8;
 int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
                          std::string_view sjis, std::uint32_t ink,
                          const ImageInFront& inFront = {});
+// The width in pixels that drawSmallOverlayText gives `sjis`, drawing nothing.
+int smallTextWidth(std::string_view sjis);
 
 }  // namespace lapo

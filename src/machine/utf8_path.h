@@ -17,4 +17,12 @@ inline std::string utf8Text(const std::filesystem::path& path) {
   return {text.begin(), text.end()};
 }
 
+// The path as a message names it: whole, from the root, wherever the game was started from (as
+// given when the working directory cannot be found).
+inline std::string wholePathText(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error);
+  return utf8Text(error ? path : whole.lexically_normal());
+}
+
 }  // namespace lapo

@@ -9,6 +9,7 @@
 #include "app/ghost_check.h"
 #include "hosts/program_start.h"
 #include "machine/exits.h"
+#include "machine/terminal_text.h"
 #include "programs/headless_runner.h"
 #include "programs/options.h"
 
@@ -19,7 +20,7 @@ int runCommandLine(int argc, char** argv, const std::function<int(const Options&
   std::string error;
   const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "lapo: " << error << "\nTry 'lapo --help'.\n";
+    std::cerr << "lapo: " << terminalText(error) << "\nTry 'lapo --help'.\n";
     return kExitUsage;
   }
   const bool withWindow = static_cast<bool>(runWindow);
@@ -30,11 +31,6 @@ int runCommandLine(int argc, char** argv, const std::function<int(const Options&
   if (options->version) {
     std::cout << "lapo " << LAPO_VERSION << '\n';
     return 0;
-  }
-  if (options->headless && !withWindow && !windowOnlyOption(*options).empty()) {
-    std::cerr << "lapo: " << windowOnlyOption(*options)
-              << " is for the window, and this build has none\nTry 'lapo --help'.\n";
-    return kExitUsage;
   }
   if (!options->ghostChecks.empty()) {
     return runGhostChecks(options->ghostChecks, options->json, std::cout);

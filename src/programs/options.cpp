@@ -49,6 +49,9 @@ bool checkCombination(const Options& options, std::string& error) {
     error = "--script is for --headless runs (to play a script in the window, use --replay)";
   } else if (options.headless && (!options.recordFile.empty() || !options.replayFile.empty())) {
     error = "--record and --replay are for the window (a headless run's script is its record)";
+  } else if (options.headless && !windowOnlyOption(options).empty()) {
+    // The same rule in every build, the browser build's runner included.
+    error = windowOnlyOption(options) + " is for the window, and a headless run has none";
   } else if (options.userRecords && !options.recordsDir.empty()) {
     error = "--records-dir and --user-records do not go together";
   } else if (!options.recordFile.empty() && !options.replayFile.empty()) {
@@ -106,6 +109,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!takeValue(args, i, options.replayFile, error)) return std::nullopt;
     } else if (arg == "--records-dir") {
       if (!takeValue(args, i, options.recordsDir, error)) return std::nullopt;
+    } else if (arg == "--keys") {
+      if (!takeValue(args, i, options.keysFile, error)) return std::nullopt;
     } else if (arg == "--scale") {
       if (!takeValue(args, i, value, error) || !parseScale(value, options.scale, error)) {
         return std::nullopt;
@@ -188,6 +193,8 @@ std::string usageText(bool withWindow) {
       "  --records-dir DIR keep the records in DIR/lapo.dat (DIR is made when missing)\n"
       "  --user-records    keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
       "                    as the desktop's menu starts the game\n"
+      "  --keys FILE       bind other keys and gamepad buttons to the controls, one\n"
+      "                    key.NAME=KEY or button.NAME=BUTTON a line (see the README)\n"
       "\n"
       "Ghosts:\n"
       "  --check-ghost FILE...  drive each ghost file's keys again and say whether they\n"
@@ -202,7 +209,7 @@ std::string usageText(bool withWindow) {
         "Keys: 1 and 3 steer, s d f g are the gears, q quits a menu or restarts a race;\n"
         "Pause (or leaving the window) pauses, F1 shows the keys and the gamepad's "
         "buttons,\n"
-        "F2 hides or shows the ghost and the rivals.\n";
+        "F2 hides or shows the ghost and the rivals, F3 binds other keys and buttons.\n";
   }
   text +=
       "Without --records-dir the records are kept in lapo.dat in the current directory;\n"
@@ -210,8 +217,9 @@ std::string usageText(bool withWindow) {
   if (withWindow) {
     text +=
         " The window's\n"
-        "scale, 4:3 look, full screen and size are kept in $XDG_CONFIG_HOME/lapo/window\n"
-        "(~/.config/lapo/window); the options above win for their run.";
+        "scale, 4:3 look, full screen, size and key bindings are kept in\n"
+        "$XDG_CONFIG_HOME/lapo/window (~/.config/lapo/window); the options above win for\n"
+        "their run.";
   }
   return text + "\n";
 }

@@ -29,6 +29,7 @@ struct Options {
   bool ghost = false;        // --ghost: race beside the ghost of the driver's best race
   std::string recordsDir;    // --records-dir DIR: lapo.dat there instead of the current directory
   bool userRecords = false;  // --user-records: lapo.dat in the player's data folder
+  std::string keysFile;      // --keys FILE: the player's key bindings for this run
   bool verbose = false;      // --verbose: the libraries' own messages on stderr too
   std::vector<std::string> rivals;       // --rival FILE, up to kMaxRivals: ghosts raced beside
   std::vector<std::string> ghostChecks;  // --check-ghost FILE...: ghosts to check, no game

@@ -12,6 +12,7 @@
 
 #include "app/ghost_check.h"
 #include "app/run_game.h"
+#include "programs/page_keys.h"
 #include "programs/page_runner.h"
 #include "roster/ghost_link.h"
 #include "roster/records_file.h"
@@ -106,6 +107,7 @@ class RivalNotes : public std::stringbuf {
 
 int runPage() {
   WebHost host;
+  const PageKeys keys(host);
   // The ghost is always raced beside; the page's box says whether it is shown.
   RunSettings settings;
   settings.ghost = true;

@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir,
     failure = std::make_error_code(std::errc::not_a_directory);
   }
   if (failure) {
-    error = "cannot make the records directory " + utf8Text(dir) + ": " + failure.message();
+    error = "cannot make the records directory " + wholePathText(dir) + ": " + failure.message();
     return std::nullopt;
   }
   return dir / kRecordsFileName;

@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/host_controls.h"
 #include "app/run_game.h"
 #include "hosts/app_data_folder.h"
 #include "hosts/recording_host.h"
+#include "machine/terminal_text.h"
+#include "programs/keys_file.h"
 #include "programs/records_place.h"
 #include "programs/window_icon.h"
 #include "programs/window_settings_file.h"
@@ -27,23 +30,36 @@ std::optional<std::filesystem::path> settingsFile() {
 #endif
 }
 
-WindowSettings windowSettings(const Options& options) {
+WindowSettings windowSettings(const Options& options, std::string& keyBindings) {
   const auto path = settingsFile();
-  const WindowSettings remembered = path ? loadSettings(*path, std::cerr) : WindowSettings{};
+  const WindowSettings remembered =
+      path ? loadSettings(*path, std::cerr, &keyBindings) : WindowSettings{};
   WindowSettings settings = settingsForRun(remembered, options);
   settings.verbose = options.verbose;
   return settings;
 }
 
-// The window is remembered as it was when it closed, however the game ended.
+// The window is remembered as it was when it closed, however the game ended, with the keys as
+// the player left them.
 void rememberWindow(const SdlHost& window) {
-  if (const auto path = settingsFile()) saveSettings(*path, window.windowNow(), std::cerr);
+  if (const auto path = settingsFile()) {
+    saveSettings(*path, window.windowNow(), std::cerr, window.bindings().text());
+  }
 }
 
-std::unique_ptr<SdlHost> openWindow(const Options& options) {
+// The keys of a keys file win for their run over the remembered ones, which were checked as
+// they were read.
+KeyBindings bindingsForRun(const std::string& rememberedLines, std::optional<KeyBindings> asked) {
+  if (asked) return std::move(*asked);
+  KeyBindings remembered = gameBindings();
+  std::string why;
+  remembered.takeText(rememberedLines, why);
+  return remembered;
+}
+
+std::unique_ptr<SdlHost> openWindow(const WindowSettings& settings) {
   try {
-    return std::make_unique<SdlHost>(windowSettings(options),
-                                     WindowIdentity{LAPO_APP_ID, windowIcon()});
+    return std::make_unique<SdlHost>(settings, WindowIdentity{LAPO_APP_ID, windowIcon()});
   } catch (const DisplayError& error) {
     std::cerr << "lapo: " << error.what() << "\n"
               << "lapo: there seems to be no display; to play without one, run "
@@ -73,7 +89,7 @@ int playInWindow(SdlHost& window, const Options& options, Script replay, const R
     if (!options.recordFile.empty()) host = &recorder.emplace(*host, options.recordFile);
     return runGame(*host, {}, {}, run).status;
   } catch (const FatalError& error) {
-    std::cerr << "lapo: " << error.what() << '\n';
+    std::cerr << "lapo: " << terminalText(error.what()) << '\n';
     return kExitFatal;
   }
 }
@@ -86,7 +102,15 @@ int runWindow(const Options& options) {
     try {
       replay = loadScript(options.replayFile);
     } catch (const ScriptError& error) {
-      std::cerr << "lapo: " << error.what() << '\n';
+      std::cerr << "lapo: " << terminalText(error.what()) << '\n';
+      return kExitUsage;
+    }
+  }
+  std::optional<KeyBindings> keys;
+  if (!options.keysFile.empty()) {
+    std::string why;
+    if (!(keys = loadKeysFile(options.keysFile, why))) {
+      std::cerr << "lapo: " << terminalText(why) << '\n';
       return kExitUsage;
     }
   }
@@ -94,12 +118,15 @@ int runWindow(const Options& options) {
   RunSettings run{options.ghost, kRecordsFileName, options.rivals};
   if (const auto records = recordsPath(options, run.startFault))
     run.recordsPath = wholePath(*records);
-  const std::unique_ptr<SdlHost> window = openWindow(options);
+  std::string rememberedKeys;
+  const std::unique_ptr<SdlHost> window = openWindow(windowSettings(options, rememberedKeys));
   if (!window) {
-    if (!run.startFault.empty()) std::cerr << "lapo: " << run.startFault << '\n';
+    if (!run.startFault.empty()) std::cerr << "lapo: " << terminalText(run.startFault) << '\n';
     return kExitFatal;
   }
   window->setFlicker(options.flicker);
+  window->setBindings(bindingsForRun(rememberedKeys, std::move(keys)));
+  window->offerKeysScreen();
   // Only a scale asked for on the command line is told: one lowered from the remembered window
   // (taking the 4:3 look in a window that had fitted without it) is the window's own business.
   if (const auto note = window->scaleNote(); note && options.scale > 0) {

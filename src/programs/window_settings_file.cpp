@@ -7,6 +7,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/host_controls.h"
+#include "hosts/key_bindings.h"
+#include "machine/terminal_text.h"
+
 namespace lapo {
 
 namespace {
@@ -46,6 +50,19 @@ bool readSetting(std::string_view name, std::string_view value, WindowSettings& 
   return false;
 }
 
+// A broken binding costs the bindings, not the window: one line, and the game's own keys.
+std::string checkedBindings(const std::filesystem::path& path, const std::string& lines,
+                            std::ostream& warnings) {
+  KeyBindings bindings = gameBindings();
+  std::string why;
+  if (bindings.takeText(lines, why)) return bindings.text();
+  warnings << "lapo: "
+           << terminalText("the key bindings in " + path.string() + " are not used (" + why +
+                           "); the game's own keys are")
+           << '\n';
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, const char* home) {
@@ -59,16 +76,21 @@ std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, con
   return std::nullopt;
 }
 
-std::optional<WindowSettings> parseSettings(std::string_view text, std::string& error) {
+std::optional<WindowSettings> parseSettings(std::string_view text, std::string& error,
+                                            std::string* keyBindings) {
   WindowSettings settings;
+  std::string bindings;
   int lineNo = 0;
   while (!text.empty()) {
     ++lineNo;
     const auto end = text.find('\n');
     const std::string_view line = trimmed(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (line.empty() || line.front() == '#') continue;
+    // The bindings are checked together once the file is read, each on its own line still.
     const auto equals = line.find('=');
+    const bool binding = KeyBindings::isBindingLine(trimmed(line.substr(0, equals)));
+    bindings += binding ? std::string(line) + "\n" : "\n";
+    if (line.empty() || line.front() == '#' || binding) continue;
     const bool taken =
         equals != std::string_view::npos &&
         readSetting(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), settings);
@@ -81,21 +103,27 @@ std::optional<WindowSettings> parseSettings(std::string_view text, std::string& 
     error = "the window's width and height go together";
     return std::nullopt;
   }
+  if (keyBindings != nullptr) {
+    const bool none = bindings.find_first_not_of('\n') == std::string::npos;
+    *keyBindings = none ? std::string() : bindings;
+  }
   return settings;
 }
 
-std::string settingsText(const WindowSettings& settings) {
+std::string settingsText(const WindowSettings& settings, std::string_view keyBindings) {
   std::ostringstream out;
   out << "# lapo's window as it was last left; options on the command line win for their run\n"
       << "scale=" << settings.scale << '\n'
       << "aspect=" << (settings.aspect ? "yes" : "no") << '\n'
       << "fullscreen=" << (settings.fullscreen ? "yes" : "no") << '\n'
       << "width=" << settings.width << '\n'
-      << "height=" << settings.height << '\n';
+      << "height=" << settings.height << '\n'
+      << keyBindings;
   return out.str();
 }
 
-WindowSettings loadSettings(const std::filesystem::path& path, std::ostream& warnings) {
+WindowSettings loadSettings(const std::filesystem::path& path, std::ostream& warnings,
+                            std::string* keyBindings) {
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) return {};
   std::ifstream in(path, std::ios::binary);
@@ -109,28 +137,36 @@ WindowSettings loadSettings(const std::filesystem::path& path, std::ostream& war
     error = "it is too long";
   }
   std::optional<WindowSettings> settings;
-  if (error.empty()) settings = parseSettings(text, error);
-  if (settings) return *settings;
-  warnings << "lapo: the window's settings in " << path.string() << " are not used (" << error
-           << "); the window opens as by default\n";
+  std::string bindings;
+  if (error.empty()) settings = parseSettings(text, error, &bindings);
+  if (settings) {
+    const std::string checked = checkedBindings(path, bindings, warnings);
+    if (keyBindings != nullptr) *keyBindings = checked;
+    return *settings;
+  }
+  warnings << "lapo: "
+           << terminalText("the window's settings in " + path.string() + " are not used (" + error +
+                           "); the window opens as by default")
+           << '\n';
   return {};
 }
 
 void saveSettings(const std::filesystem::path& path, const WindowSettings& settings,
-                  std::ostream& warnings) {
+                  std::ostream& warnings, std::string_view keyBindings) {
   std::error_code failed;
   std::filesystem::create_directories(path.parent_path(), failed);
   const std::filesystem::path fresh = path.string() + ".new";
   if (!failed) {
     std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << settingsText(settings);
+    out << settingsText(settings, keyBindings);
     out.close();
     if (!out) failed = std::make_error_code(std::errc::io_error);
   }
   if (!failed) std::filesystem::rename(fresh, path, failed);
   if (!failed) return;
   std::filesystem::remove(fresh, failed);
-  warnings << "lapo: the window's settings cannot be kept in " << path.string() << '\n';
+  warnings << "lapo: " << terminalText("the window's settings cannot be kept in " + path.string())
+           << '\n';
 }
 
 WindowSettings settingsForRun(const WindowSettings& remembered, const Options& options) {

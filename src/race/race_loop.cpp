@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/controls.h"
 #include "game/frame_wait.h"
 #include "game/screen_text.h"
 #include "machine/charset.h"
@@ -58,9 +59,9 @@ std::optional<Outcome> raceFrame(Game& game, const ImageBank& images) {
   GameState& s = game.state;
   s.keyPressed = game.services.pollKey();
   if (game.watch != nullptr) game.watch->racePolled(s.keyPressed);
-  if (s.keyPressed == "1") turnLeft(game, images);
-  if (s.keyPressed == "3") turnRight(game, images);
-  if (s.keyPressed == "q") return Outcome::kRestart;
+  if (isKeyOf(Action::kSteerLeft, s.keyPressed)) turnLeft(game, images);
+  if (isKeyOf(Action::kSteerRight, s.keyPressed)) turnRight(game, images);
+  if (isKeyOf(Action::kQuit, s.keyPressed)) return Outcome::kRestart;
   if (stepCar(game, images)) return Outcome::kFinished;
   showCrossingCount(game);
   takeGearKey(s);

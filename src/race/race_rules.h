@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/controls.h"
 #include "roster/records_file.h"
 
 namespace lapo {
@@ -45,10 +46,10 @@ inline constexpr Gear kRaceStartGear{"", 300, 4};
 
 // The keys [S] [D] [F] [G] of the driving help: Low, 2, 3, Top.
 inline constexpr std::array<Gear, 4> kGearTable{{
-    {"s", 400, 4},
-    {"d", 250, 3},
-    {"f", 100, 2},
-    {"g", 10, 1},
+    {keysOf(Action::kLowGear), 400, 4},
+    {keysOf(Action::kSecondGear), 250, 3},
+    {keysOf(Action::kThirdGear), 100, 2},
+    {keysOf(Action::kTopGear), 10, 1},
 }};
 
 }  // namespace lapo

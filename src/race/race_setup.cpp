@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/controls.h"
 #include "game/screen_text.h"
 #include "race/courses.h"
 #include "race/race_rules.h"
@@ -37,14 +38,12 @@ constexpr int kStartLineX = 171;
 constexpr int kRedBarLeft = 175;
 constexpr int kRedBarRight = 177;
 
-constexpr int kFirstCourse = 1;
-constexpr int kLastCourse = kPracticeCourse;
+// The keys choose the courses in their order, the practice course last.
+static_assert(keysOf(Action::kChooseCourse).size() == kPracticeCourse);
 
-// The course number of a digit key 1-4; 0 for any other key.
+// The course number of a key 1-4; 0 for any other key.
 int courseOfKey(const std::string& key) {
-  if (key.size() != 1) return 0;
-  const int digit = key[0] - '0';
-  return digit >= kFirstCourse && digit <= kLastCourse ? digit : 0;
+  return static_cast<int>(placeAmongKeys(Action::kChooseCourse, key));
 }
 
 void removeCapturePictures(Game& game, const ImageBank& images) {
@@ -68,7 +67,7 @@ Outcome chooseCourse(Game& game, RecordsFile& records) {
   for (const TextAt& line : kCoursePrompt) printAt(game.services, line);
   for (;;) {
     game.state.keyPressed = game.services.pollKey();
-    if (game.state.keyPressed == "q") return Outcome::kQuit;
+    if (isKeyOf(Action::kQuit, game.state.keyPressed)) return Outcome::kQuit;
     if (const int course = courseOfKey(game.state.keyPressed)) {
       game.state.courseNo = static_cast<float>(course);
       return Outcome::kCourseChosen;
@@ -86,8 +85,8 @@ Outcome showDriveScreen(Game& game, const ImageBank& images) {
   showDrivingHelp(game.services);
   for (;;) {
     game.state.keyPressed = game.services.pollKey();
-    if (game.state.keyPressed == "q") return Outcome::kQuit;
-    if (game.state.keyPressed == "s") return Outcome::kRace;
+    if (isKeyOf(Action::kQuit, game.state.keyPressed)) return Outcome::kQuit;
+    if (isKeyOf(Action::kStart, game.state.keyPressed)) return Outcome::kRace;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/controls.h"
 #include "roster/records_file.h"
 
 namespace lapo {
@@ -27,7 +28,6 @@ constexpr std::string_view kMagic = "LAPOGHST";
 constexpr std::size_t kCountEnd = 20;  // the magic, format, slot, course, zero, total and count
 constexpr std::size_t kSumLength = 4;
 constexpr std::size_t kLapsLength = 12;
-constexpr std::string_view kActingKeys = "13sdfg";
 
 std::uint32_t fnv1a(std::string_view bytes) {
   std::uint32_t hash = 2166136261u;
@@ -50,8 +50,21 @@ std::uint32_t wordAt(std::string_view bytes, std::size_t offset) {
   return word;
 }
 
+// The keys a ghost keeps: every key the race reads but the quit's, which ends the race, so
+// that no ghost holds it: the steering and the gears.
+bool actingKey(char key) {
+  static const std::string acting = [] {
+    std::string keys;
+    for (const char each : keysReadOn(Screen::kRace)) {
+      if (!isKeyOf(Action::kQuit, std::string_view(&each, 1))) keys += each;
+    }
+    return keys;
+  }();
+  return acting.find(key) != std::string::npos;
+}
+
 bool knownPoll(char poll) {
-  return poll == kNoKeyPoll || poll == kIdleKeyPoll || kActingKeys.find(poll) != kActingKeys.npos;
+  return poll == kNoKeyPoll || poll == kIdleKeyPoll || actingKey(poll);
 }
 
 bool printableVersion(std::string_view version) {
@@ -130,7 +143,7 @@ void putDriver(std::string& out, const GhostRecord& ghost) {
 
 char ghostPollByte(std::string_view key) {
   if (key.empty()) return kNoKeyPoll;
-  if (key.size() == 1 && kActingKeys.find(key[0]) != kActingKeys.npos) return key[0];
+  if (key.size() == 1 && actingKey(key[0])) return key[0];
   return kIdleKeyPoll;
 }
 

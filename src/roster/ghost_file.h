@@ -13,8 +13,9 @@
 //   40  12       the ticks of laps 1, 2 and 3, three IEEE singles
 //   52  1        V, the length of the game's version that drove it, 0 to kMaxGhostVersion
 //   53  V        that version, printable ASCII ("0.1.0")
-//   53+V N       one byte a poll: 0 for no key, '1' '3' 's' 'd' 'f' 'g' for those keys, '.' for
-//                any other key (which the race ignores)
+//   53+V N       one byte a poll: 0 for no key, the key itself for a key that steers or shifts
+//                the gear ('1' '3' 's' 'd' 'f' 'g' of the controls table), '.' for any other key
+//                (which the race ignores)
 //   .. 4         FNV-1a (32 bits) of every byte before it
 // Format 1 is the same without bytes 20 to 52+V: the polls follow the count at byte 20.
 #pragma once

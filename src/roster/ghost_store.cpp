@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "machine/terminal_text.h"
 #include "roster/file_replace.h"
 
 namespace lapo {
@@ -28,7 +29,7 @@ std::filesystem::path GhostStore::pathOf(int slot, int course) const {
 
 void GhostStore::warn(const std::string& message) noexcept {
   try {
-    warnings_ << "lapo: " << message << '\n' << std::flush;
+    warnings_ << "lapo: " << terminalText(message) << '\n' << std::flush;
   } catch (...) {
     // Nowhere left to tell it; the game goes on.
   }

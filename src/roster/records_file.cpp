@@ -17,7 +17,7 @@ namespace {
 
 static_assert(std::numeric_limits<double>::is_iec559, "the file holds IEEE 754 doubles");
 
-constexpr int kOpenFlags = O_RDWR | O_CREAT | kOpenOwnFlags;
+constexpr int kOpenFlags = O_RDWR | kOpenOwnFlags;
 constexpr mode_t kNewFileMode = 0644;
 
 // Where each time lies in a record.
@@ -89,12 +89,21 @@ RecordsFile::~RecordsFile() {
 
 void RecordsFile::open() {
   if (isOpen()) throw std::logic_error(path_.string() + ": the records file is open already");
-  int fd = -1;
-  do {
-    fd = calls_.open(utf8Text(path_).c_str(), kOpenFlags, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
+  int fd = openFile(kOpenFlags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = openFile(kOpenFlags | O_CREAT);  // no file yet: this game makes it
+    if (fd >= 0) madeEmpty_ = true;
+  }
   if (fd < 0) fail("cannot open the records file", errno);
   fd_ = fd;
+}
+
+int RecordsFile::openFile(int flags) {
+  int fd = -1;
+  do {
+    fd = calls_.open(utf8Text(path_).c_str(), flags, kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 void RecordsFile::close() {
@@ -126,6 +135,7 @@ void RecordsFile::write(int recordNo, const PlayerRecord& record) {
     putBack(offset, before);
     failWriting("cannot write the records file to the disk", error);
   }
+  madeEmpty_ = false;  // it holds a record: the player's now, whatever comes
 }
 
 void RecordsFile::requireOpen() const {
@@ -179,13 +189,32 @@ void RecordsFile::putBack(off_t offset, const Before& before) {
   calls_.fdatasync(fd_);
 }
 
-void RecordsFile::fail(std::string_view what, int error) const {
-  throw FatalError(utf8Text(path_) + ": " + std::string(what) + ": " + std::strerror(error));
+// The file this object made for the title tables is removed when a fault ends the game before
+// a record was written into it; if another game has written into it meanwhile, it is kept.
+void RecordsFile::removeIfMadeEmpty() {
+  if (!madeEmpty_) return;
+  madeEmpty_ = false;
+  if (isOpen()) calls_.close(std::exchange(fd_, -1));  // Windows removes no open file
+  std::error_code error;
+  // Only a file of its own: a link the player made to where the records go stays.
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, error))) return;
+  if (std::filesystem::file_size(path_, error) == 0 && !error)
+    std::filesystem::remove(path_, error);
 }
 
-void RecordsFile::failWriting(std::string_view what, int error) const {
-  if (isDiskFull(error)) throw FatalError(std::string(kDiskFullMessage));
-  fail(what, error);
+void RecordsFile::fail(std::string_view what, int error) {
+  const std::string reason = std::strerror(error);
+  removeIfMadeEmpty();
+  throw FatalError(wholePathText(path_) + ": " + std::string(what) + ": " + reason);
+}
+
+void RecordsFile::failWriting(std::string_view what, int error) {
+  if (!isDiskFull(error)) fail(what, error);
+  const std::string reason = std::strerror(error);
+  removeIfMadeEmpty();
+  throw FatalError(wholePathText(path_) + ": " + std::string(what) + ": " +
+                   std::string(kDiskFullWords) + " (" + reason + ") " +
+                   std::string(kOldDiskFullWords));
 }
 
 }  // namespace lapo

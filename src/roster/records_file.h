@@ -22,8 +22,10 @@ inline constexpr std::size_t kRecordLength = 128;  // record n lies at (n - 1) *
 inline constexpr std::size_t kNameLength = 20;
 inline constexpr double kUnbeatenTime = 1000.0;  // the times of a newly registered player
 
-// What a full disk says, in the words of the old machine.
-inline constexpr std::string_view kDiskFullMessage =
+// What a full disk says: in the player's words with the system's reason, then in the words of
+// the old machine.
+inline constexpr std::string_view kDiskFullWords = "the disk is full";
+inline constexpr std::string_view kOldDiskFullWords =
     "ディスクに書き込むスペースがありません(ERR=61)";
 
 struct PlayerRecord {
@@ -42,8 +44,10 @@ PlayerRecord decodeRecord(const RecordBytes& bytes);
 
 // Opened anew for every use and never cached: every write is on the disk (fdatasync) before
 // it returns, so a crash of the program or the machine loses nothing written. A failing call
-// of the operating system throws FatalError; a record number outside 1-9, or a read or write
-// while closed, is a mistake of the program and throws std::logic_error.
+// of the operating system throws FatalError, whose message names the file by its whole path; a
+// file this object made, while it holds no record yet, is removed again first, so that a fault
+// leaves no file where there was none. A record number outside 1-9, or a read or write while
+// closed, is a mistake of the program and throws std::logic_error.
 class RecordsFile {
  public:
   explicit RecordsFile(std::filesystem::path path = std::filesystem::path(kRecordsFileName),
@@ -74,12 +78,15 @@ class RecordsFile {
   int writeAt(off_t offset, const std::uint8_t* bytes, std::size_t count);
   Before takeBefore(off_t offset);
   void putBack(off_t offset, const Before& before);
-  [[noreturn]] void fail(std::string_view what, int error) const;
-  [[noreturn]] void failWriting(std::string_view what, int error) const;
+  int openFile(int flags);
+  void removeIfMadeEmpty();
+  [[noreturn]] void fail(std::string_view what, int error);
+  [[noreturn]] void failWriting(std::string_view what, int error);
 
   std::filesystem::path path_;
   FileCalls calls_;
   int fd_ = -1;
+  bool madeEmpty_ = false;  // this object made the file, and has written no record into it
 };
 
 }  // namespace lapo

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "game/controls.h"
 #include "game/screen_text.h"
 #include "roster/name_entry.h"
 #include "roster/records_file.h"
@@ -24,12 +25,14 @@ constexpr int kNameColumn = 5;
 constexpr std::string_view kNamePrompt = "New name = ";
 constexpr std::string_view kRetryMessage = "再入力してください";
 
-// The slot of a digit key "1" to "9".
+// The keys choose the slots of the records file in their order.
+static_assert(keysOf(Action::kChoosePlayer).size() == kRecordCount);
+
+// The slot of a key "1" to "9".
 std::optional<int> slotDigit(const std::string& key) {
-  if (key.size() != 1) return std::nullopt;
-  const int digit = key[0] - '0';
-  if (digit < 1 || digit > kRecordCount) return std::nullopt;
-  return digit;
+  const std::size_t slot = placeAmongKeys(Action::kChoosePlayer, key);
+  if (slot == 0) return std::nullopt;
+  return static_cast<int>(slot);
 }
 
 // Reads lines until one holds a name that the entry rules take; a refused one is told on the
@@ -57,7 +60,7 @@ Outcome selectPlayer(Game& game, RecordsFile& records) {
   printAt(services, kCredit);
   for (;;) {
     s.keyPressed = services.pollKey();
-    if (s.keyPressed == "q") return Outcome::kQuit;
+    if (isKeyOf(Action::kQuit, s.keyPressed)) return Outcome::kQuit;
     if (const std::optional<int> slot = slotDigit(s.keyPressed)) {
       s.slotNo = static_cast<float>(*slot);
       return Outcome::kPlayerChosen;
@@ -76,7 +79,7 @@ Outcome registerPlayer(Game& game, RecordsFile& records) {
   for (;;) {
     s.keyPressed = services.pollKey();
     // Quitting leaves the records file open; the end of the program closes it.
-    if (s.keyPressed == "q") return Outcome::kQuit;
+    if (isKeyOf(Action::kQuit, s.keyPressed)) return Outcome::kQuit;
     if (const std::optional<int> slot = slotDigit(s.keyPressed)) {
       s.slotNo = static_cast<float>(*slot);
       break;

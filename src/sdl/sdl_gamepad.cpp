@@ -13,18 +13,27 @@ namespace {
 constexpr int kStickPushed = 16000;
 constexpr int kStickReleased = 8000;
 
-constexpr char kSteerLeft = '1';
-constexpr char kSteerRight = '3';
-
-struct ButtonKey {
-  SDL_GameControllerButton button;
-  char key;
+struct SdlButton {
+  SDL_GameControllerButton sdl;
+  PadButton button;
 };
 
-constexpr ButtonKey kButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_A, 's'},     {SDL_CONTROLLER_BUTTON_B, 'd'},
-    {SDL_CONTROLLER_BUTTON_X, 'f'},     {SDL_CONTROLLER_BUTTON_Y, 'g'},
-    {SDL_CONTROLLER_BUTTON_START, 's'}, {SDL_CONTROLLER_BUTTON_BACK, 'q'},
+constexpr SdlButton kSdlButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::kA},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::kB},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::kX},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::kY},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::kBack},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::kStart},
+    {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::kGuide},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::kLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::kRightShoulder},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::kLeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::kRightStick},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::kDpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::kDpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::kDpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::kDpadRight},
 };
 
 void push(KeyBuffer& keys, char key) {
@@ -32,6 +41,13 @@ void push(KeyBuffer& keys, char key) {
 }
 
 }  // namespace
+
+std::optional<PadButton> padButtonOf(Uint8 sdlButton) {
+  for (const SdlButton& each : kSdlButtons) {
+    if (each.sdl == sdlButton) return each.button;
+  }
+  return std::nullopt;
+}
 
 bool SdlGamepads::handle(const SDL_Event& event, std::uint64_t nowMillis, KeyBuffer& keys,
                          bool live) {
@@ -44,17 +60,19 @@ bool SdlGamepads::handle(const SDL_Event& event, std::uint64_t nowMillis, KeyBuf
     case SDL_CONTROLLERDEVICEREMOVED:
       open_.erase(event.cdevice.which);
       if (open_.empty()) {
-        padLeft_ = padRight_ = false;
+        held_.reset();
         stick_ = 0;
         steerChanged(nowMillis, keys, false);
       }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-      button(event.cbutton.button, nowMillis, keys, live);
+      if (const auto which = padButtonOf(event.cbutton.button))
+        button(*which, nowMillis, keys, live);
       return true;
     case SDL_CONTROLLERBUTTONUP:
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) padLeft_ = false;
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) padRight_ = false;
+      if (const auto which = padButtonOf(event.cbutton.button)) {
+        held_.reset(static_cast<std::size_t>(*which));
+      }
       steerChanged(nowMillis, keys, live);
       return true;
     case SDL_CONTROLLERAXISMOTION:
@@ -66,9 +84,8 @@ bool SdlGamepads::handle(const SDL_Event& event, std::uint64_t nowMillis, KeyBuf
   }
 }
 
-void SdlGamepads::button(Uint8 which, std::uint64_t nowMillis, KeyBuffer& keys, bool live) {
-  if (which == SDL_CONTROLLER_BUTTON_DPAD_LEFT) padLeft_ = true;
-  if (which == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) padRight_ = true;
+void SdlGamepads::button(PadButton which, std::uint64_t nowMillis, KeyBuffer& keys, bool live) {
+  held_.set(static_cast<std::size_t>(which));
   if (!live) {
     steerChanged(nowMillis, keys, false);
     return;
@@ -77,38 +94,44 @@ void SdlGamepads::button(Uint8 which, std::uint64_t nowMillis, KeyBuffer& keys, 
     chooserButton(which, keys);
     return;
   }
-  if (which == SDL_CONTROLLER_BUTTON_DPAD_UP || which == SDL_CONTROLLER_BUTTON_DPAD_DOWN) {
+  if (which == PadButton::kDpadUp || which == PadButton::kDpadDown) {
     chooser_.show();
     return;
   }
-  for (const ButtonKey& mapped : kButtonKeys) {
-    if (mapped.button == which) push(keys, mapped.key);
+  // A steering button gives its key as it is held, as the stick does.
+  if (bindings_.buttonSteers(which) == 0) {
+    if (const auto key = bindings_.buttonKey(which)) push(keys, *key);
   }
   steerChanged(nowMillis, keys, live);
 }
 
-void SdlGamepads::chooserButton(Uint8 which, KeyBuffer& keys) {
+// The chooser's own buttons move its mark, send its digit or close it; a button of a control
+// the menus read (the quit) still gives its key.
+void SdlGamepads::chooserButton(PadButton which, KeyBuffer& keys) {
+  const std::string& digits = bindings_.controls().chooserKeys;
   switch (which) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case PadButton::kDpadUp:
+    case PadButton::kDpadRight:
       chooser_.step(1);
       break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case PadButton::kDpadDown:
+    case PadButton::kDpadLeft:
       chooser_.step(-1);
       break;
-    case SDL_CONTROLLER_BUTTON_A:
-      push(keys, static_cast<char>('0' + chooser_.digit()));
+    case PadButton::kA:
+      if (static_cast<std::size_t>(chooser_.digit()) < digits.size()) {
+        push(keys, digits[static_cast<std::size_t>(chooser_.digit())]);
+      }
       chooser_.hide();
       break;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      push(keys, 'q');
-      chooser_.hide();
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
+    case PadButton::kB:
       chooser_.hide();
       break;
     default:
+      if (bindings_.buttonOnMenus(which)) {
+        if (const auto key = bindings_.buttonKey(which)) push(keys, *key);
+        chooser_.hide();
+      }
       break;
   }
   // What the d-pad held while choosing does not steer afterwards.
@@ -123,10 +146,20 @@ void SdlGamepads::stick(Sint16 value) {
 }
 
 int SdlGamepads::steering() const {
-  const bool left = padLeft_ || stick_ < 0;
-  const bool right = padRight_ || stick_ > 0;
+  bool left = stick_ < 0;
+  bool right = stick_ > 0;
+  for (std::size_t at = 0; at < held_.size(); ++at) {
+    if (!held_.test(at)) continue;
+    const int steers = bindings_.buttonSteers(static_cast<PadButton>(at));
+    left = left || steers < 0;
+    right = right || steers > 0;
+  }
   if (left == right) return 0;
   return left ? -1 : 1;
+}
+
+void SdlGamepads::pushSteering(KeyBuffer& keys) const {
+  if (const auto key = bindings_.stickKey(steer_)) push(keys, *key);
 }
 
 void SdlGamepads::steerChanged(std::uint64_t nowMillis, KeyBuffer& keys, bool live) {
@@ -134,13 +167,13 @@ void SdlGamepads::steerChanged(std::uint64_t nowMillis, KeyBuffer& keys, bool li
   if (now == steer_) return;
   steer_ = now;
   if (now == 0 || !live || chooser_.shown()) return;
-  push(keys, now < 0 ? kSteerLeft : kSteerRight);
+  pushSteering(keys);
   nextRepeat_ = nowMillis + kKeyRepeatDelayMillis;
 }
 
 void SdlGamepads::repeatHeld(std::uint64_t nowMillis, KeyBuffer& keys) {
   if (steer_ == 0 || chooser_.shown() || nowMillis < nextRepeat_) return;
-  push(keys, steer_ < 0 ? kSteerLeft : kSteerRight);
+  pushSteering(keys);
   // One key a repeat even after a long frame: a late repeat does not bring a burst.
   nextRepeat_ = nowMillis + kKeyRepeatMillis;
 }

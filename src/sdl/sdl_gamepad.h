@@ -1,11 +1,12 @@
-// Gamepads through SDL's game-controller API, plugged in and out while the game runs. In the
-// race the d-pad or the left stick steers ("1" left, "3" right, repeating while held as a
-// keyboard's key does), A B X Y are the gears "s" "d" "f" "g", Start is "s" and Back is "q".
-// The d-pad's up and down open the digit chooser for the menus.
+// Gamepads through SDL's game-controller API, plugged in and out while the game runs, giving
+// the game's keys as the player's bindings say (hosts/key_bindings.h): by default the d-pad or
+// the left stick steers, repeating while held as a keyboard's key does, A B X Y are the gears,
+// Start starts and Back quits. The d-pad's up and down open the digit chooser for the menus.
 #pragma once
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,12 +14,20 @@
 
 #include "hosts/digit_chooser.h"
 #include "hosts/host_facts.h"
+#include "hosts/key_bindings.h"
+#include "hosts/pad_buttons.h"
 #include "machine/keyboard.h"
 
 namespace lapo {
 
+// SDL's button by the hosts' name, or nothing for one the game has no use for.
+std::optional<PadButton> padButtonOf(Uint8 sdlButton);
+
 class SdlGamepads {
  public:
+  // The bindings are read at every button, so that what the Keys screen changes counts at once.
+  explicit SdlGamepads(const KeyBindings& bindings) : bindings_(bindings) {}
+
   // Takes a gamepad event, with the time it is handled at; other events are left alone
   // (false). Keys go to `keys` only when `live`: while the game is paused or a line is typed,
   // the gamepads are only kept track of.
@@ -29,7 +38,6 @@ class SdlGamepads {
   void restartRepeat(std::uint64_t nowMillis) { nextRepeat_ = nowMillis + kKeyRepeatDelayMillis; }
 
   const DigitChooser& chooser() const { return chooser_; }
-  std::size_t connected() const { return open_.size(); }
 
  private:
   struct ControllerCloser {
@@ -37,16 +45,17 @@ class SdlGamepads {
   };
   using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 
-  void button(Uint8 which, std::uint64_t nowMillis, KeyBuffer& keys, bool live);
-  void chooserButton(Uint8 which, KeyBuffer& keys);
+  void button(PadButton which, std::uint64_t nowMillis, KeyBuffer& keys, bool live);
+  void chooserButton(PadButton which, KeyBuffer& keys);
   void stick(Sint16 value);
   void steerChanged(std::uint64_t nowMillis, KeyBuffer& keys, bool live);
   int steering() const;
+  void pushSteering(KeyBuffer& keys) const;
 
+  const KeyBindings& bindings_;
   std::map<SDL_JoystickID, ControllerPtr> open_;
   DigitChooser chooser_;
-  bool padLeft_ = false;
-  bool padRight_ = false;
+  std::bitset<static_cast<std::size_t>(PadButton::kDpadRight) + 1> held_;
   int stick_ = 0;  // -1 left, 1 right
   int steer_ = 0;  // what the last steering key was for, while it is held
   std::uint64_t nextRepeat_ = 0;

@@ -54,8 +54,10 @@ SdlVideo openVideo(const SdlSubsystem& video, const WindowSettings& settings,
 
 struct SdlHost::Impl {
   // The window opens first, the sound after it: with no display nothing of the sound is tried.
-  Impl(const WindowSettings& settings, const WindowIcon& icon, TypedInput& typed)
-      : muffle(!settings.verbose), window(openVideo(video, settings, icon)), input(window, typed) {
+  Impl(const WindowSettings& settings, const WindowIcon& icon, TypedInput& typed, PlayerKeys& keys)
+      : muffle(!settings.verbose),
+        window(openVideo(video, settings, icon)),
+        input(window, typed, keys) {
     muffle.release();
   }
 
@@ -74,7 +76,7 @@ SdlHost::SdlHost(const WindowSettings& settings, const WindowIdentity& identity)
   // The host handles Ctrl+C and SIGTERM itself, in the game's own time.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   nameWindow(identity.appId);
-  impl_ = std::make_unique<Impl>(settings, identity.icon, input());
+  impl_ = std::make_unique<Impl>(settings, identity.icon, input(), playerKeys());
 }
 
 SdlHost::~SdlHost() = default;
@@ -98,6 +100,10 @@ void SdlHost::show(std::span<const std::uint32_t, kComposedPixels> rgb, const Co
 
 void SdlHost::modeChanged(InputMode mode, const TextLayer& text) {
   impl_->input.modeChanged(mode, text);
+}
+
+void SdlHost::lineExpected(bool expected, const TextLayer& text) {
+  impl_->input.lineExpected(expected, text);
 }
 
 void SdlHost::resumed() {

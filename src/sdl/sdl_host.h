@@ -46,6 +46,7 @@ class SdlHost : public ToolkitHost {
   void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
             bool whole) override;
   void modeChanged(InputMode mode, const TextLayer& text) override;
+  void lineExpected(bool expected, const TextLayer& text) override;
   void resumed() override;
   std::optional<int> chooserDigit() const override;
 

@@ -5,7 +5,8 @@
 
 namespace lapo {
 
-SdlInput::SdlInput(SdlVideo& video, TypedInput& input) : video_(video), input_(input) {
+SdlInput::SdlInput(SdlVideo& video, TypedInput& input, PlayerKeys& keys)
+    : video_(video), input_(input), keys_(keys), pads_(keys.bindings()) {
   // SDL starts with text input on; the menus and the race read plain key presses.
   SDL_StopTextInput();
 }
@@ -13,11 +14,11 @@ SdlInput::SdlInput(SdlVideo& video, TypedInput& input) : video_(video), input_(i
 void SdlInput::pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
-    const bool wasPaused = input_.paused();
+    const bool wasStanding = standing();
     handle(event);
-    if (!wasPaused && input_.paused()) return;
+    if (!wasStanding && standing()) return;
   }
-  if (input_.live()) pads_.repeatHeld(SDL_GetTicks64(), input_.keys());
+  if (live()) pads_.repeatHeld(SDL_GetTicks64(), input_.keys());
 }
 
 void SdlInput::resume() {
@@ -52,11 +53,11 @@ void SdlInput::handle(const SDL_Event& event) {
       const SDL_Keysym& sym = event.key.keysym;
       KeyPress key = keyPress(sym.sym, sym.scancode, sym.mod);
       key.repeat = event.key.repeat != 0;
-      if (input_.onKey(key) == TypedInput::HostAction::kFullscreen) video_.toggleFullscreen();
+      if (keys_.onKey(key) == TypedInput::HostAction::kFullscreen) video_.toggleFullscreen();
       break;
     }
     case SDL_TEXTINPUT:
-      input_.onText(event.text.text);
+      if (!keys_.keysScreenShown()) input_.onText(event.text.text);
       break;
     case SDL_TEXTEDITING:
       input_.onComposition(event.edit.text);
@@ -76,24 +77,36 @@ void SdlInput::handleWindow(const SDL_WindowEvent& window) {
 
 void SdlInput::handlePad(const SDL_Event& event) {
   const DigitChooser before = pads_.chooser();
-  if (event.type == SDL_CONTROLLERBUTTONDOWN && input_.closeHelpByButton()) {
-    // Any button closes the help, and does nothing else.
+  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+  const std::optional<PadButton> button = down ? padButtonOf(event.cbutton.button) : std::nullopt;
+  // Any button closes the help, and does nothing else; the Keys screen takes every button.
+  if (down && (input_.closeHelpByButton() || (button && keys_.onButton(*button)))) {
     pads_.handle(event, SDL_GetTicks64(), input_.keys(), false);
     return;
   }
-  pads_.handle(event, SDL_GetTicks64(), input_.keys(), input_.live());
+  pads_.handle(event, SDL_GetTicks64(), input_.keys(), live());
   const DigitChooser& after = pads_.chooser();
   if (after.shown() != before.shown() || after.digit() != before.digit()) input_.onStale();
 }
 
 void SdlInput::modeChanged(InputMode mode, const TextLayer& text) {
   if (pads_.chooser().shown()) input_.onStale();  // the chooser is only for the menus
-  if (mode == InputMode::kLine) {
-    textInput_.emplace();
-    placeInputMethod(text);
+  textInput(mode == InputMode::kLine || lineExpected_, text);
+}
+
+void SdlInput::lineExpected(bool expected, const TextLayer& text) {
+  lineExpected_ = expected;
+  textInput(input_.mode() == InputMode::kLine || expected, text);
+}
+
+// Turning text input off and on again would drop the text events waiting.
+void SdlInput::textInput(bool on, const TextLayer& text) {
+  if (!on) {
+    textInput_.reset();
     return;
   }
-  textInput_.reset();
+  if (!textInput_) textInput_.emplace();
+  placeInputMethod(text);
 }
 
 // The input method's own window opens at the text cursor, where the line is typed.

@@ -65,6 +65,7 @@ constexpr NamedKey kNamedKeys[] = {
     {SDLK_DELETE, KeyName::kDelete},
     {SDLK_F1, KeyName::kHelp},
     {SDLK_F2, KeyName::kOverlays},
+    {SDLK_F3, KeyName::kKeys},
     {SDLK_F11, KeyName::kFullscreen},
     {SDLK_PAUSE, KeyName::kPause},
 };

@@ -18,14 +18,15 @@ EM_JS(void, lapo_present, (const std::uint8_t* rgba, int size, const int* bands,
   lapoPage.present(HEAPU8.subarray(rgba, rgba + size), HEAP32.subarray(bands >> 2,
                                                                        (bands >> 2) + count));
 });
-// The kind in bits 0-3, the modifiers in 4-8, a repeat in 9, the key's name from bit 10 and
-// its character from bit 17.
+// The kind in bits 0-3, the modifiers in 4-8, a repeat in 9, the key's name from bit 10, its
+// character from bit 17, and in bit 25 whether it is the game's key already.
 EM_JS(int, lapo_next_event, (char* text, int size), {
   const event = lapoPage.nextEvent();
   if (!event) return 0;
   stringToUTF8(event.text || "", text, size);
   return event.kind | ((event.modifiers || 0) << 4) | ((event.repeat ? 1 : 0) << 9) |
-         ((event.name || 0) << 10) | ((event.character || 0) << 17);
+         ((event.name || 0) << 10) | ((event.character || 0) << 17) |
+         ((event.gameKey ? 1 : 0) << 25);
 });
 EM_JS(void, lapo_beep, (), { lapoPage.beep(); });
 EM_JS(void, lapo_take_text, (int taking), { lapoPage.takeText(taking !== 0); });
@@ -41,6 +42,13 @@ EM_JS(void, lapo_address_fragment, (char* out, int size), {
   stringToUTF8(location.hash, out, size);
 });
 EM_JS(void, lapo_show_rival, (const char* line), { lapoPage.showRival(UTF8ToString(line)); });
+EM_JS(int, lapo_remembered_keys_length, (), {
+  return lengthBytesUTF8(lapoKeysPanel.remembered());
+});
+EM_JS(void, lapo_remembered_keys, (char* out, int size), {
+  stringToUTF8(lapoKeysPanel.remembered(), out, size);
+});
+EM_JS(void, lapo_keys_refused, (const char* why), { lapoKeysPanel.refused(UTF8ToString(why)); });
 // clang-format on
 
 }  // namespace
@@ -62,6 +70,7 @@ PageEvent pageNextEvent() {
   event.key.repeat = ((packed >> 9) & 1) != 0;
   event.key.name = static_cast<KeyName>((packed >> 10) & 0x7F);
   event.key.character = static_cast<char>((packed >> 17) & 0xFF);
+  event.gameKey = ((packed >> 25) & 1) != 0;
   event.text = text.data();
   return event;
 }
@@ -101,6 +110,18 @@ std::string pageAddressFragment() {
 
 void pageShowRival(const std::string& line) {
   lapo_show_rival(line.c_str());
+}
+
+std::string pageRememberedKeys() {
+  const int length = lapo_remembered_keys_length();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  lapo_remembered_keys(text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void pageKeysRefused(const std::string& why) {
+  lapo_keys_refused(why.c_str());
 }
 
 }  // namespace lapo

@@ -17,6 +17,7 @@ namespace lapo {
 struct PageEvent {
   PageEventKind kind = PageEventKind::kNone;
   KeyPress key;      // kKey: the key press, by the key table's name; kOverlays: 1 shown, 0 not
+  bool gameKey = false;  // kKey: sent by the page's own controls as the game's key (the touch keys)
   std::string text;  // kText, kComposition: the text typed or being composed (UTF-8)
 };
 
@@ -49,5 +50,9 @@ void pageEnded(int status);
 std::string pageAddressFragment();
 // The page's line on the rival it was given.
 void pageShowRival(const std::string& line);
+// The key bindings the browser keeps for the page, as their lines ("" for none); the page's
+// Keys panel says why when they are not used.
+std::string pageRememberedKeys();
+void pageKeysRefused(const std::string& why);
 
 }  // namespace lapo

@@ -23,7 +23,12 @@ void WebHost::pump() {
     const bool wasPaused = input().paused();
     switch (event.kind) {
       case PageEventKind::kKey:
-        input().onKey(event.key);  // the page's own full screen is the browser's
+        // The page's own full screen is the browser's; a touch key is the game's key already.
+        if (event.gameKey) {
+          input().onKey(event.key);
+        } else {
+          playerKeys().onKey(event.key);
+        }
         break;
       case PageEventKind::kText:
         input().onText(event.text);

@@ -122,6 +122,45 @@ TEST_F(GhostCheckTest, ChangedKeysOrClaimsAreRefusedWithTheReason) {
             "gone: not checked: No such file or directory");
 }
 
+// A driver's name is printed as the screen shows it, its control bytes escaped: a name cannot
+// clear the terminal, hide "not checked" or add a line that reads as checked. JSON keeps it as
+// it is.
+TEST_F(GhostCheckTest, ANamesControlBytesAreShownEscaped) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool keysChanged;  // refused: its keys give another total than it claims
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a name that clears the screen", "\x1b[2J", false, "\\x1b[2J"},
+      {"a name that hides the refusal", "AL\x1b[8m", true, "AL\\x1b[8m"},
+      {"a name with a line that reads as checked", "X\nfake: checked", true, "X\\x0afake: checked"},
+      {"a name with a delete", "AL\x7fICE", false, "AL\\x7fICE"},
+      {"a name with a tab", "AL\tICE", true, "AL\\x09ICE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GhostRecord ghost = c.keysChanged ? withOneKeyChanged() : *kept;
+    ghost.name = c.name;
+    writeBytes(dir.path() / "f", encodeGhost(ghost));
+    const GhostCheck check = checkGhostFile(dir.path() / "f");
+    ASSERT_EQ(check.checked, !c.keysChanged) << check.why;
+    EXPECT_EQ(checkLine("f", check),
+              c.keysChanged ? "f: course 1, " + c.shown +
+                                  ": not checked: its keys give another total than it claims"
+                            : "f: course 1, " + c.shown +
+                                  ", laps 17.92 16.36 17.15, total 51.43 sec, checked");
+    EXPECT_EQ(rivalLine(check), c.keysChanged
+                                    ? "Rival " + c.shown +
+                                          ", course 1, refused: its keys give another total "
+                                          "than it claims"
+                                    : "Rival: " + c.shown + ", course 1, 51.43 sec, checked");
+    const auto json = nlohmann::json::parse(checkJson("f", check));
+    EXPECT_EQ(json["name"], c.name);
+  }
+}
+
 // The program: one line a file, status 0 only when every file checks, and no records file.
 TEST_F(GhostCheckTest, TheProgramSaysOneLineAFileAndFailsOnAnyRefused) {
   writeBytes(dir.path() / "changed.ghost", encodeGhost(withOneKeyChanged()));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window's settings are kept between runs in $XDG_CONFIG_HOME/lapo/window: written when the
 # window closes, read at the next start, the command line winning for its run, and a file of
-# nonsense giving one warning and the defaults without stopping the game. Runs on SDL's dummy
-# drivers, whose desktop of 1024 x 768 fits the picture once.
+# nonsense giving one warning and the defaults without stopping the game; the terminal closing
+# (SIGHUP) keeps them as SIGTERM does. Runs on SDL's dummy drivers, whose desktop of 1024 x 768
+# fits the picture once.
 set -euo pipefail
 lapo=$1
 . "$(dirname "$0")/e2e_lib.sh"
@@ -10,8 +11,8 @@ lapo=$1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/lapo/window"
 
-# run_once NAME [ARGS...]: starts the game, ends it with SIGTERM as a player's close would once
-# its session has begun (the window open), and checks that it ended well.
+# run_once NAME [ARGS...]: starts the game, ends it with SIGTERM as a player's close would (or
+# with $signal) once its session has begun (the window open), and checks that it ended well.
 run_once() {
   local name=$1
   shift
@@ -22,7 +23,7 @@ run_once() {
   wait_until 30 session_started "$e2e_work/$name/session.script" ||
     fail "$name: the game did not start: $(cat "$e2e_work/$name/stderr.txt")"
   running "$game" || fail "$name: the game ended by itself: $(cat "$e2e_work/$name/stderr.txt")"
-  kill -TERM "$game"
+  kill "-${signal:-TERM}" "$game"
   await_exit "$game" 10
   [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$e2e_work/$name/stderr.txt")"
 }
@@ -62,4 +63,9 @@ run_once nonsense
   fail "nonsense did not give one warning: $(cat "$e2e_work/nonsense/stderr.txt")"
 expect_setting width 640 nonsense
 expect_setting height 400 nonsense
+
+# The terminal the game was started from is closed: the game ends as "q" does, settings kept.
+signal=HUP run_once hangup --aspect
+expect_setting aspect yes hangup
+expect_setting height 480 hangup
 echo "PASS"

@@ -144,6 +144,40 @@ TEST_P(GoldenDumps, RunMatchesTheCommittedFilesByteForByte) {
   EXPECT_TRUE(unmatched.empty()) << "kept but not written by the run: " << *unmatched.begin();
 }
 
+// The same game played on other keys: a keys file binds other keys to every control a player
+// binds, and the script types those where the golden one types the game's own; the dumps, the
+// records and what the program says are the golden run's, byte for byte.
+TEST_P(GoldenDumps, BoundKeysGiveTheSameRunAsTheGamesOwn) {
+  const std::string script = GetParam();
+  const std::pair<std::string, std::string> bound[] = {
+      {"key:1", "key:j"},        {"key:3", "key:l"},       {"key:s", "key:k"},
+      {"key:d", "key:{up}"},     {"key:f", "key:{space}"}, {"key:g", "key:{tab}"},
+      {"key:q", "key:{escape}"},
+  };
+  std::istringstream golden(goldenScript(script));
+  std::string typed;
+  for (std::string line; std::getline(golden, line);) {
+    for (const auto& [own, other] : bound) {
+      if (line == own) line = other;
+    }
+    typed += line + "\n";
+  }
+  ScratchDir keysDir;
+  const fs::path keys = keysDir.path() / "keys";
+  writeFile(keys,
+            "key.steer-left=j\nkey.steer-right=l\nkey.gear-1=k\nkey.start=k\nkey.gear-2=Up\n"
+            "key.gear-3=Space\nkey.gear-4=Tab\nkey.quit=Escape\n");
+  ScratchDir dir;
+  const HeadlessRun run = runHeadless(typed, dir.path(), {"--keys", keys.string()});
+  const fs::path expected = goldenExpectedDir(script);
+  if (updating()) GTEST_SKIP() << "the golden files are being written";
+  for (const auto& [name, bytes] : goldenFiles(run)) {
+    SCOPED_TRACE(script + "/" + name);
+    const std::string want = readFile(expected / name);
+    EXPECT_TRUE(want == bytes) << firstDifference(want, bytes);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, GoldenDumps, ::testing::ValuesIn(testing::goldenScriptNames()),
                          [](const auto& param) { return param.param; });
 

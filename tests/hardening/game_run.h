@@ -39,7 +39,7 @@ inline void putRecordsOnDisk(const std::string& bytes) {
 
 struct InProcessRun {
   RunResult result;
-  std::string screenMessage;  // row 24 of the text layer as the game ended, UTF-8
+  std::string screenMessage;  // rows 1-24 of the text layer as the game ended, UTF-8, joined
   std::string stderrText;
 };
 
@@ -50,12 +50,19 @@ inline InProcessRun playInProcess(const Script& script,
   InProcessRun run;
   std::ostringstream errors;
   std::streambuf* const realErrors = std::cerr.rdbuf(errors.rdbuf());
+  // Each row without the blanks at its ends, the rows joined by one blank: a message broken
+  // over the last rows reads as one line again.
   const auto readMessage = [&run](const Machine& machine) {
-    std::string row;
-    for (int column = 1; column <= kTextColumns; ++column) {
-      row += static_cast<char>(machine.text.cell(24, column).byte);
+    for (int line = 1; line <= 24; ++line) {
+      std::string row;
+      for (int column = 1; column <= kTextColumns; ++column) {
+        row += static_cast<char>(machine.text.cell(line, column).byte);
+      }
+      const std::size_t first = row.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      row = row.substr(first, row.find_last_not_of(' ') - first + 1);
+      run.screenMessage += (run.screenMessage.empty() ? "" : " ") + fromShiftJis(row);
     }
-    run.screenMessage = fromShiftJis(row);
   };
   try {
     run.result = runGame(host, readMessage, setUp);

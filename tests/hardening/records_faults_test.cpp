@@ -1,7 +1,8 @@
 // Whole games whose records file fails under them: each open, read, write, sync and close of
 // the title tables, a registration and a race's results made to fail in turn with a full disk,
-// a broken device and a refused access. Every time the game ends with a clear message and
-// exit status 1, and the file is byte for byte what it was before the call that failed.
+// a broken device and a refused access. Every time the game ends with a clear message naming
+// the file by its whole path, and exit status 1, and the file is byte for byte what it was before
+// the call that failed; where there was no file, the empty one the game made is gone again.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,6 +38,7 @@ struct Injector {
   int error = 0;
   bool shortens = false;  // the nth read or write moves half its bytes instead of failing
   std::array<int, kCallKinds> counts{};
+  int opened = 0;  // the opens that gave a file (one that finds none gives none to close)
   bool fired = false;
   std::optional<std::vector<std::uint8_t>> atRest;
   std::optional<std::vector<std::uint8_t>> before;
@@ -64,7 +66,10 @@ FileCalls injectingCalls(const std::shared_ptr<Injector>& injector) {
   const FileCalls real = systemFileCalls();
   FileCalls calls;
   calls.open = [injector, real](const char* path, int flags, mode_t mode) {
-    return injector->failsNow(Call::kOpen) ? -1 : injector->settled(real.open(path, flags, mode));
+    if (injector->failsNow(Call::kOpen)) return -1;
+    const int fd = injector->settled(real.open(path, flags, mode));
+    injector->opened += fd >= 0 ? 1 : 0;
+    return fd;
   };
   calls.pread = [injector, real](int fd, void* buffer, std::size_t count, off_t offset) {
     if (!injector->failsNow(Call::kRead)) return real.pread(fd, buffer, count, offset);
@@ -113,6 +118,8 @@ std::vector<Scenario> scenarios() {
       {"TitleTables", taro + std::string(128, '\0') + hanako, "key:3\nkey:q\n", false},
       // A registration into slot 5 of a file of one record: the write extends the file.
       {"Registration", taro, "key:x\nkey:5\nline:JIRO\nkey:q\n", true},
+      // The first registration of all, with no file before it.
+      {"FirstRegistration", std::nullopt, "key:x\nkey:1\nline:JIRO\nkey:q\n", true},
       // Three laps of course 1 for TARO: the results read his record, then write the new best;
       // a key restarts, and "q" quits from the player select.
       {"RaceResults", taro, raceOfCourseOne(1) + "key:q\n", true},
@@ -125,6 +132,7 @@ class RecordsFaults : public ::testing::TestWithParam<Scenario> {
   InProcessRun play(const std::shared_ptr<Injector>& injector,
                     std::optional<std::vector<std::uint8_t>>& fileAfter) {
     InScratchDir dir;
+    wholePath = (std::filesystem::current_path() / kRecordsPath).string();
     if (GetParam().file) putRecordsOnDisk(*GetParam().file);
     injector->atRest = recordsOnDisk();
     InProcessRun run = playInProcess(GetParam().script, [&injector](RecordsFile& records) {
@@ -133,11 +141,21 @@ class RecordsFaults : public ::testing::TestWithParam<Scenario> {
     fileAfter = recordsOnDisk();
     return run;
   }
+
+  // The records file as it should be after a fault: as it was at rest before the failing call,
+  // but none when there was none before the game and the game had written nothing into it.
+  std::optional<std::vector<std::uint8_t>> expectedAfter(const Injector& injector) const {
+    const bool madeAndEmpty = !GetParam().file && injector.before && injector.before->empty();
+    return madeAndEmpty ? std::nullopt : injector.before;
+  }
+
+  std::string wholePath;  // of the records file, as the last run's messages name it
 };
 
 std::string expectedCause(Call call, int error) {
   const bool writing = call == Call::kWrite || call == Call::kSync || call == Call::kClose;
-  if (writing && error == ENOSPC) return std::string(kDiskFullMessage);
+  if (writing && error == ENOSPC)
+    return "the disk is full (" + std::string(std::strerror(error)) + ")";
   return std::strerror(error);
 }
 
@@ -153,7 +171,7 @@ TEST_P(RecordsFaults, EveryFailingCallEndsTheGameWithItsMessageAndLeavesTheFileA
   };
   ASSERT_GT(countOf(Call::kOpen), 0);
   ASSERT_GT(countOf(Call::kRead), 0);
-  ASSERT_EQ(countOf(Call::kClose), countOf(Call::kOpen)) << "every open file is closed";
+  ASSERT_EQ(countOf(Call::kClose), counter->opened) << "every open file is closed";
   ASSERT_EQ(countOf(Call::kWrite) > 0, GetParam().writes);
   ASSERT_EQ(countOf(Call::kSync) > 0, GetParam().writes) << "every write is synced";
 
@@ -176,10 +194,9 @@ TEST_P(RecordsFaults, EveryFailingCallEndsTheGameWithItsMessageAndLeavesTheFileA
         EXPECT_NE(run.stderrText.find("lapo: "), std::string::npos) << run.stderrText;
         EXPECT_NE(run.stderrText.find(cause), std::string::npos) << run.stderrText;
         EXPECT_NE(run.screenMessage.find(cause), std::string::npos) << run.screenMessage;
-        if (cause != kDiskFullMessage) {
-          EXPECT_NE(run.stderrText.find("lapo.dat"), std::string::npos) << run.stderrText;
-        }
-        EXPECT_EQ(fileAfter, injector->before) << "the file changed after the failing call";
+        EXPECT_EQ(run.stderrText.rfind("lapo: " + wholePath + ": cannot ", 0), 0U)
+            << run.stderrText;
+        EXPECT_EQ(fileAfter, expectedAfter(*injector)) << "the file changed after the failing call";
       }
     }
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/charset.h"
+
 namespace lapo {
 namespace {
 
@@ -28,7 +30,6 @@ TEST(TypedInput, PollingTakesKeysAndTheLineTakesTextAndItsControlKeys) {
   TypedInput input;
   input.onKey(typing('5'));
   input.onKey(named(KeyName::kRight));
-  input.onText("x");  // no text outside the name entry
   EXPECT_EQ(taken(input), (std::vector<std::string>{"5", "\x1c"}));
 
   EXPECT_TRUE(input.switchMode(InputMode::kLine));
@@ -46,6 +47,78 @@ TEST(TypedInput, PollingTakesKeysAndTheLineTakesTextAndItsControlKeys) {
   input.onComposition("k");
   input.switchMode(InputMode::kPoll);
   EXPECT_EQ(input.composition(), "");  // what was composed goes with the line
+}
+
+// A name typed right after the slot's digit, the name entry beginning after any of its
+// characters. A letter comes as a key press, and with its text too where the toolkit's text
+// input is on already while the slot is polled for (the window); a character of the input
+// method comes as text only. Once the line is typed its key presses type nothing. Every
+// character is kept once, in the order typed.
+struct TypedName {
+  const char* utf8;
+  std::vector<std::string> characters;  // UTF-8, one each
+};
+
+class NameTypedAtOnce : public ::testing::TestWithParam<TypedName> {
+ protected:
+  void typeCharacter(const std::string& character, bool textWhilePolling) {
+    const bool letter = character.size() == 1;
+    if (letter) input.onKey(typing(character[0]));
+    if (!letter || textWhilePolling || input.mode() == InputMode::kLine) input.onText(character);
+  }
+
+  TypedInput input;
+};
+
+TEST_P(NameTypedAtOnce, KeepsEveryCharacterOnceWhereverTheEntryBegins) {
+  const std::vector<std::string>& characters = GetParam().characters;
+  for (const bool textWhilePolling : {true, false}) {
+    for (std::size_t begins = 0; begins <= characters.size(); ++begins) {
+      SCOPED_TRACE("the name entry begins after character " + std::to_string(begins) +
+                   (textWhilePolling ? ", text while polling" : ", keys alone while polling"));
+      input.switchMode(InputMode::kPoll);
+      input.onKey(typing('2'));
+      if (textWhilePolling) input.onText("2");
+      std::vector<std::string> expected{"2"};
+      for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i == begins) input.switchMode(InputMode::kLine);
+        typeCharacter(characters[i], textWhilePolling);
+        expected.push_back(toShiftJis(characters[i]));
+      }
+      EXPECT_EQ(taken(input), expected) << GetParam().utf8;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedInput, NameTypedAtOnce,
+                         ::testing::Values(TypedName{"Alice", {"A", "l", "i", "c", "e"}},
+                                           TypedName{"\xe5\xb1\xb1"
+                                                     "Ab",
+                                                     {"\xe5\xb1\xb1", "A", "b"}},
+                                           TypedName{"aa\xe5\xb1\xb1"
+                                                     "a",
+                                                     {"a", "a", "\xe5\xb1\xb1", "a"}},
+                                           TypedName{"\xe8\x8a\xb1\xe5\xad\x90 x",
+                                                     {"\xe8\x8a\xb1", "\xe5\xad\x90", " ", "x"}},
+                                           TypedName{"\xef\xbd\xb7\xef\xbd\xac",
+                                                     {"\xef\xbd\xb7", "\xef\xbd\xac"}}));
+
+// While polling, the text that comes right after a key press is that key's; other text is the
+// input method's. A paused game takes neither.
+TEST(TypedInput, TextWhilePollingWaitsInOrderWithTheKeysButNotInAPause) {
+  TypedInput input;
+  input.onKey(typing('3'));
+  input.onText("3");
+  input.onText("\xe5\xb1\xb1");  // committed by an input method before the line began
+  input.onKey(typing('A'));
+  input.onText("A\xe5\xad\x90");  // the key's text and more in one
+  input.onKey(named(KeyName::kPause));
+  input.onText("x");
+  input.onKey(named(KeyName::kPause));
+  input.onText("b");
+  input.onText("b");  // a second b with no key press of its own
+  EXPECT_EQ(taken(input), (std::vector<std::string>{"3", toShiftJis("\xe5\xb1\xb1"), "A",
+                                                    toShiftJis("\xe5\xad\x90"), "b", "b"}));
 }
 
 TEST(TypedInput, APausedGameTakesNothingUntilThePauseEnds) {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The desktop entry and the AppStream entry: both pass their validators, name each other and the
 # program, and the newest release of the AppStream entry and of the package's changelog is the
-# project's version.
-# usage: entries_test.sh VERSION DESKTOP_FILE METAINFO_FILE CHANGELOG   (exit 77: a tool is missing)
+# project's version; the package's description says where the menu entry keeps the records.
+# usage: entries_test.sh VERSION DESKTOP_FILE METAINFO_FILE CHANGELOG DESCRIPTION
+#        (exit 77: a tool is missing)
 set -euo pipefail
 
 version=$1
 desktop=$2
 metainfo=$3
 changelog=$4
+description=$5
 
 for tool in desktop-file-validate appstreamcli python3 dpkg-parsechangelog; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -52,6 +54,14 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 exec_line=$(entry Exec)
 [ "${exec_line%% *}" = "$binary" ] || fail "the desktop entry runs $exec_line, AppStream provides $binary"
 [ "$(entry Icon)" = "$icon" ] || fail "the desktop entry's icon is $(entry Icon), AppStream's is $icon"
+
+# The menu entry keeps the records in the player's data folder (--user-records); the package's
+# description, which is all a player reads before installing, says so.
+if [[ " $exec_line " == *" --user-records "* ]]; then
+  # shellcheck disable=SC2088 # the description's own words, not a path of this machine
+  grep -qF '~/.local/share/lapo' "$description" ||
+    fail "the menu entry runs $exec_line, and the package's description does not say where that keeps the records"
+fi
 
 logged=$(dpkg-parsechangelog -l "$changelog" -S Version)
 [ "$logged" = "$version" ] || fail "the changelog's newest version is $logged, the project's is $version"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The manual page against the program: groff and man read it without a warning, lexgrog finds
-# its NAME line, it has the sections a player looks for, and its OPTIONS and SYNOPSIS name every
-# option `lapo --help` shows and no option it does not.
-# usage: manual_test.sh LAPO_BINARY MANUAL_PAGE   (exit 77: a tool is missing)
+# its NAME line, it has the sections a player looks for, its OPTIONS and SYNOPSIS name every
+# option `lapo --help` shows and no option it does not, and its HEADLESS RUNS name every key
+# the script reader knows by name ({enter}, {right}, ...) and no other.
+# usage: manual_test.sh LAPO_BINARY MANUAL_PAGE SCRIPT_READER_SOURCE   (exit 77: a tool is missing)
 set -euo pipefail
 
 binary=$1
 page=$2
+script_reader=$3
 
 for tool in groff man lexgrog; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -54,6 +56,15 @@ extra=$(comm -13 <(echo "$help_options") <(echo "$tagged_options"))
 [ -z "$extra" ] || fail "OPTIONS describes options lapo --help does not show: $(echo $extra)"
 missing=$(comm -23 <(echo "$help_options") <(echo "$synopsis_options"))
 [ -z "$missing" ] || fail "SYNOPSIS leaves out: $(echo $missing)"
+
+# The named keys of the script reader's table ({"{enter}", kEnterKey}, ...) against the page's.
+known_keys=$(grep -oE '\{"\{[a-z]+\}"' "$script_reader" | tr -d '{"' | sed 's/.*/{&/' | sort -u)
+[ -n "$known_keys" ] || fail "no named key found in $script_reader"
+page_keys=$(section_text "HEADLESS RUNS" | grep -oE '\{[a-z]+\}' | sort -u)
+missing=$(comm -23 <(echo "$known_keys") <(echo "$page_keys"))
+[ -z "$missing" ] || fail "HEADLESS RUNS leaves out the script's keys: $(echo $missing)"
+extra=$(comm -13 <(echo "$known_keys") <(echo "$page_keys"))
+[ -z "$extra" ] || fail "HEADLESS RUNS names keys the script reader does not know: $(echo $extra)"
 
 if [ $failures -gt 0 ]; then
   exit 1

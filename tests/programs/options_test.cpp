@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "support/files.h"
+#include "support/headless.h"
+
 namespace lapo {
 namespace {
 
@@ -79,6 +85,20 @@ TEST(Options, RefusesWhatItCannotTakeWithAReason) {
       {{"--json"}, "--json is for --check-ghost"},
       {{"--check-ghost", "a", "--headless"}, "--check-ghost goes alone"},
       {{"a.ghost"}, "unknown option a.ghost"},
+      // A headless run has no window: the window's options are refused, as the browser build's
+      // runner refuses them.
+      {{"--headless", "--script", "in.txt", "--flicker"},
+       "--flicker is for the window, and a headless run has none"},
+      {{"--headless", "--script", "in.txt", "--scale", "2"},
+       "--scale is for the window, and a headless run has none"},
+      {{"--aspect", "--headless", "--script", "in.txt"},
+       "--aspect is for the window, and a headless run has none"},
+      {{"--headless", "--script", "in.txt", "--no-aspect"},
+       "--no-aspect is for the window, and a headless run has none"},
+      {{"--headless", "--fullscreen", "--script", "in.txt"},
+       "--fullscreen is for the window, and a headless run has none"},
+      {{"--headless", "--script", "in.txt", "--verbose"},
+       "--verbose is for the window, and a headless run has none"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -114,9 +134,10 @@ TEST(Options, ABuildWithNoWindowLeavesTheWindowOut) {
   };
   const Case cases[] = {
       {{"--headless", "--script", "in.txt", "--ghost", "--realtime"}, ""},
-      {{"--headless", "--script", "in.txt", "--scale", "2"}, "--scale"},
-      {{"--headless", "--script", "in.txt", "--aspect"}, "--aspect"},
-      {{"--headless", "--script", "in.txt", "--verbose"}, "--verbose"},
+      {{"--ghost", "--rival", "a.ghost", "--records-dir", "d"}, ""},
+      {{"--scale", "2"}, "--scale"},
+      {{"--aspect"}, "--aspect"},
+      {{"--verbose", "--flicker"}, "--flicker"},
       {{"--fullscreen"}, "--fullscreen"},
   };
   for (const Case& c : cases) {
@@ -124,6 +145,23 @@ TEST(Options, ABuildWithNoWindowLeavesTheWindowOut) {
     const auto options = parseOptions(c.args, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(windowOnlyOption(*options), c.windowOnly);
+  }
+}
+
+// The program itself: a headless run given a window's option plays nothing, and says why.
+TEST(Options, AHeadlessRunRefusesTheWindowsOptionsAndPlaysNothing) {
+  testing::ScratchDir dir;
+  std::ofstream(dir.path() / "in.script") << "key:q\n";
+  for (const std::vector<std::string>& option :
+       {std::vector<std::string>{"--flicker"}, std::vector<std::string>{"--scale", "2"}}) {
+    std::vector<std::string> args{"--headless", "--script", "in.script"};
+    args.insert(args.end(), option.begin(), option.end());
+    EXPECT_EQ(testing::runLapo(args, dir.path()), 2) << option.front();
+    EXPECT_EQ(testing::readFile(dir.path() / "err.txt"),
+              "lapo: " + option.front() +
+                  " is for the window, and a headless run has none\nTry 'lapo --help'.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "end.json")) << option.front();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "lapo.dat")) << option.front();
   }
 }
 

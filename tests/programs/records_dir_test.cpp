@@ -84,8 +84,10 @@ TEST(RecordsDir, ADirectoryThatCannotBeMadeIsToldBeforeTheGameStarts) {
     SCOPED_TRACE(records);
     const HeadlessRun run = runHeadless(kRegisterTaro, dir.path(), {"--records-dir", records});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.stderrText.find("lapo: cannot make the records directory " + records + ": "),
-              std::string::npos)
+    // Named by its whole path, wherever the game was started from.
+    const std::string whole = (fs::canonical(dir.path()) / records).string();
+    EXPECT_EQ(run.stderrText.rfind("lapo: cannot make the records directory " + whole + ": ", 0),
+              0U)
         << run.stderrText;
     EXPECT_FALSE(fs::exists(dir.path() / "lapo.dat"));
     EXPECT_FALSE(fs::exists(dir.path() / "end.txt"));  // the game never started

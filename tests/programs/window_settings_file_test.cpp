@@ -137,6 +137,39 @@ TEST_F(SettingsFileTest, AFileItCannotUseGivesTheDefaultsAndOneWarning) {
   }
 }
 
+// The player's bindings are kept at the file's end and found again; a broken one costs the
+// bindings alone: one warning naming the line, the game's own keys, the window as it was left.
+TEST_F(SettingsFileTest, KeepsTheKeyBindingsAndABrokenOneGivesTheGamesOwn) {
+  const WindowSettings left{.scale = 2, .width = 1280, .height = 800};
+  saveSettings(path, left, warnings, "key.steer-left=j\nbutton.quit=LeftShoulder\n");
+  std::string keys;
+  EXPECT_EQ(loadSettings(path, warnings, &keys), left);
+  EXPECT_EQ(keys, "key.steer-left=j\nbutton.quit=LeftShoulder\n");
+  EXPECT_EQ(warnings.str(), "");
+  const struct {
+    const char* name;
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"a clash", "scale=2\nkey.steer-left=s\nwidth=1280\nheight=800\n",
+       "the key s would give both steer left and gear 1 (Low)"},
+      {"unknown", "scale=2\n\nkey.steer=j\nwidth=1280\nheight=800\n",
+       "line 3: no control is named \"steer\""},
+      {"no button", "scale=2\nbutton.quit=Z\nwidth=1280\nheight=800\n",
+       "line 2: \"Z\" is no gamepad button"},
+  };
+  for (const auto& c : cases) {
+    write(c.text);
+    warnings.str("");
+    keys = "left over";
+    EXPECT_EQ(loadSettings(path, warnings, &keys), left) << c.name;
+    EXPECT_EQ(keys, "") << c.name;
+    EXPECT_EQ(lines(warnings.str()), 1) << c.name << ": " << warnings.str();
+    EXPECT_NE(warnings.str().find(c.why), std::string::npos) << c.name << ": " << warnings.str();
+    EXPECT_NE(warnings.str().find("the game's own keys"), std::string::npos) << c.name;
+  }
+}
+
 TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsOneWarningAndNothingMore) {
   fs::create_directories(folder);
   std::ofstream(folder / "lapo") << "a file where the folder would go";

@@ -116,6 +116,23 @@ TEST_F(GhostStoreTest, EachTroubleOfAGhostIsToldOnceInARun) {
   }
 }
 
+// A folder whose name holds control bytes is named with them escaped, in one line.
+TEST(GhostStoreWarnings, ShowAPathsControlBytesEscaped) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names no file with control characters";
+#endif
+  ScratchDir dir;
+  std::ostringstream warnings;
+  GhostStore store{dir.path() / "lapo\x1b[2J\nfake: checked", warnings};
+  store.keep(ghostOf(3, 1));
+  std::ofstream(store.pathOf(3, 1), std::ios::binary) << encodeGhost(ghostOf(3, 1)).substr(0, 30);
+  EXPECT_FALSE(store.load(3, 1).has_value());
+  const std::string shown = (dir.path() / "lapo\\x1b[2J\\x0afake: checked").string();
+  EXPECT_EQ(warnings.str(), "lapo: the ghost " +
+                                (fs::path(shown) / "slot3-course1.ghost").string() +
+                                " is ignored: cut short\n");
+}
+
 TEST_F(GhostStoreTest, AGhostThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
   std::ofstream(dir.path() / "lapo.ghosts") << "a file where the folder should be";
   store.keep(ghostOf(2, 3));

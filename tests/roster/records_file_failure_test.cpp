@@ -1,5 +1,6 @@
 // A records file that cannot be opened or written ends the program with a clear message on the
-// screen and on stderr and an exit status that is not 0, and leaves what was there alone.
+// screen and on stderr, naming the file by its whole path, and an exit status that is not 0, and
+// leaves what was there alone.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,11 +42,20 @@ void expectFatal(const HeadlessRun& run, const fs::path& dumpDir, const std::str
 
 const std::string kRegisterInSlot1 = "key:0\nkey:1\nline:Taro\n";
 
+// The records file in `dir` as the program names it: from the root, wherever it was started.
+std::string wholeRecordsPath(const fs::path& dir, const std::string& folder = "") {
+  const fs::path whole = fs::canonical(dir);
+  return ((folder.empty() ? whole : whole / folder) / "lapo.dat").string();
+}
+
 TEST(RecordsFileFailure, AFullDiskTellsSoAndEndsTheProgram) {
   ScratchDir dir;
   fs::create_symlink("/dev/full", dir.path() / "lapo.dat");
   const HeadlessRun run = runHeadless(kRegisterInSlot1 + "dump:never\n", dir.path());
-  expectFatal(run, dir.path(), "ディスクに書き込むスペースがありません(ERR=61)");
+  expectFatal(run, dir.path(),
+              wholeRecordsPath(dir.path()) +
+                  ": cannot write the records file: the disk is full (No space left on device) "
+                  "ディスクに書き込むスペースがありません(ERR=61)");
   EXPECT_FALSE(fs::exists(dir.path() / "never.json")) << "the game went on after the write";
   EXPECT_TRUE(fs::is_symlink(dir.path() / "lapo.dat"));
   EXPECT_EQ(fs::read_symlink(dir.path() / "lapo.dat"), "/dev/full");
@@ -55,22 +65,22 @@ TEST(RecordsFileFailure, AFileThatCannotBeOpenedEndsTheProgramWithTheCause) {
   struct Case {
     const char* why;
     std::function<void(const fs::path&)> prepare;
-    std::string message;
+    std::string message;  // after the whole path
   };
   const Case cases[] = {
       {"a directory where the file should be",
        [](const fs::path& dir) { fs::create_directory(dir / "lapo.dat"); },
-       "lapo.dat: cannot open the records file: Is a directory"},
+       ": cannot open the records file: Is a directory"},
       {"a link into a folder that does not exist",
        [](const fs::path& dir) { fs::create_symlink(dir / "gone" / "lapo.dat", dir / "lapo.dat"); },
-       "lapo.dat: cannot open the records file: No such file or directory"},
+       ": cannot open the records file: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     ScratchDir dir;
     c.prepare(dir.path());
     const HeadlessRun run = runHeadless("key:q\n", dir.path());
-    expectFatal(run, dir.path(), c.message);
+    expectFatal(run, dir.path(), wholeRecordsPath(dir.path()) + c.message);
     EXPECT_FALSE(fs::exists(dir.path() / "gone"));
     EXPECT_FALSE(fs::is_regular_file(dir.path() / "lapo.dat"));
   }
@@ -78,12 +88,18 @@ TEST(RecordsFileFailure, AFileThatCannotBeOpenedEndsTheProgramWithTheCause) {
 
 TEST(RecordsFileFailure, ALongMessageIsBrokenAtBlanksInsideTheFrame) {
   ScratchDir dir;
-  const std::string folder(60, 'r');
+  // A folder whose whole path and ": cannot" end on column 78: " open" would end past column 79.
+  const std::size_t around =
+      wholeRecordsPath(dir.path(), "r").size() + std::string(": cannot").size();
+  ASSERT_LT(around, 77U);
+  const std::string folder(78 - around, 'r');
   fs::create_directories(dir.path() / folder / "lapo.dat");
   const HeadlessRun run = runHeadless("key:q\n", dir.path(), {"--records-dir", folder});
-  expectFatal(run, dir.path(), folder + "/lapo.dat: cannot open the records file: Is a directory");
+  const std::string whole = wholeRecordsPath(dir.path(), folder);
+  expectFatal(run, dir.path(), whole + ": cannot open the records file: Is a directory");
   const std::vector<std::string> lines = run.textLines("end");
-  std::string first = " " + folder + "/lapo.dat: cannot";  // "open" would end past column 79
+  std::string first = " " + whole + ": cannot";
+  ASSERT_EQ(first.size(), 78U);
   first.resize(80, ' ');
   EXPECT_EQ(lines[kMessageLastRow - 2], first);
 }
@@ -118,7 +134,8 @@ TEST(RecordsFileFailure, ADirectoryWithoutWritePermissionEndsTheProgram) {
   prefix.insert(prefix.end(), asUser->begin(), asUser->end());
   const HeadlessRun run = runHeadless("key:q\n", locked, {"--dump-dir", dumps.string()}, prefix);
   fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
-  expectFatal(run, dumps, "lapo.dat: cannot open the records file: Permission denied");
+  expectFatal(run, dumps,
+              wholeRecordsPath(locked) + ": cannot open the records file: Permission denied");
   EXPECT_FALSE(fs::exists(locked / "lapo.dat"));
 }
 

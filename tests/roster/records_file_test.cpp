@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -351,8 +352,6 @@ std::string messageOf(const std::function<void()>& action) {
   return "(no FatalError)";
 }
 
-constexpr std::string_view kDiskFull = "ディスクに書き込むスペースがありません(ERR=61)";
-
 TEST_F(RecordsFileTest, AFailingCallEndsWithTheCauseInTheMessage) {
   struct Case {
     Call call;
@@ -386,14 +385,77 @@ const int kDiskFullErrors[] = {
 #endif
 };
 
-TEST_F(RecordsFileTest, AFullDiskSaysSoInTheOldMachinesWords) {
+// A full disk is told in the player's words, with the file and the system's reason, and then
+// in the old machine's words.
+TEST_F(RecordsFileTest, AFullDiskSaysSoWithTheFileAndTheReason) {
   for (const Call call : {Call::kWrite, Call::kSync}) {
     for (const int error : kDiskFullErrors) {
       RecordsFile file(path(), failing(call, error));
       file.open();
-      EXPECT_EQ(messageOf([&file] { file.write(2, PlayerRecord{"A", 1.0, 1.0, 1.0}); }), kDiskFull);
+      const std::string what = call == Call::kWrite ? "cannot write the records file"
+                                                    : "cannot write the records file to the disk";
+      EXPECT_EQ(messageOf([&file] {
+                  file.write(2, PlayerRecord{"A", 1.0, 1.0, 1.0});
+                }),
+                path().string() + ": " + what + ": the disk is full (" + std::strerror(error) +
+                    ") " + std::string(kOldDiskFullWords));
     }
   }
+}
+
+// The file is named from the root, wherever the game was started from.
+TEST_F(RecordsFileTest, AFaultNamesTheFileByItsWholePath) {
+  const testing::InScratchDir inside(dir_.path());
+  for (const Call call : {Call::kOpen, Call::kWrite, Call::kSync}) {
+    RecordsFile file(kRecordsFileName, failing(call, ENOSPC));
+    const std::string message = messageOf([&file] {
+      file.open();
+      file.write(1, PlayerRecord{"A", 1.0, 1.0, 1.0});
+    });
+    EXPECT_EQ(message.rfind((fs::current_path() / "lapo.dat").string() + ": cannot ", 0), 0U)
+        << message;
+  }
+}
+
+// A fault leaves no records file where there was none: the empty file the game made for its
+// title tables goes. A file that was there, empty or not, stays, and so does one that holds a
+// record the game wrote.
+TEST_F(RecordsFileTest, AFaultLeavesNoFileWhereThereWasNone) {
+  struct Case {
+    const char* what;
+    Call call;
+    int error;
+  };
+  const Case cases[] = {
+      {"a full disk at the first record", Call::kWrite, ENOSPC},
+      {"a first record that cannot be synced", Call::kSync, EIO},
+      {"a read that fails", Call::kRead, EIO},
+  };
+  for (const Case& c : cases) {
+    RecordsFile file(path(), failing(c.call, c.error));
+    file.open();
+    ASSERT_TRUE(fs::exists(path())) << c.what;
+    EXPECT_NE(messageOf([&file] {
+                file.read(1);
+                file.write(1, PlayerRecord{"A", 1.0, 1.0, 1.0});
+              }),
+              "(no FatalError)")
+        << c.what;
+    EXPECT_FALSE(fs::exists(path())) << c.what;
+  }
+
+  makeFile({});
+  RecordsFile there(path(), failing(Call::kWrite, ENOSPC));
+  there.open();
+  EXPECT_THROW(there.write(1, PlayerRecord{"A", 1.0, 1.0, 1.0}), FatalError);
+  EXPECT_TRUE(fs::exists(path())) << "an empty file that was there before";
+
+  fs::remove(path());
+  RecordsFile written(path(), failing(Call::kClose, EIO));
+  written.open();
+  written.write(1, PlayerRecord{"A", 1.0, 1.0, 1.0});
+  EXPECT_THROW(written.close(), FatalError);
+  EXPECT_EQ(fs::file_size(path()), kRecordLength) << "a file that holds a record";
 }
 
 // A write that fails part way leaves the file byte for byte as it was.

@@ -1,5 +1,6 @@
-// The gamepads: buttons to the game's keys, steering that repeats while held, the digit
-// chooser for the menus, and a virtual gamepad plugged into the window host.
+// The gamepads: buttons to the game's keys as the controls table and the player's bindings give
+// them, steering that repeats while held, the digit chooser for the menus, and a virtual gamepad
+// plugged into the window host.
 #include "sdl/sdl_gamepad.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host_controls.h"
 #include "hosts/digit_chooser.h"
 #include "sdl/sdl_host_fixture.h"
 
@@ -51,7 +53,8 @@ class GamepadTest : public ::testing::Test {
     return all;
   }
 
-  SdlGamepads pads;
+  KeyBindings bindings = gameBindings();
+  SdlGamepads pads{bindings};
   KeyBuffer keys;
 };
 
@@ -177,6 +180,43 @@ TEST_F(GamepadTest, AStandingGameTakesNoKeysAndAHeldDirectionWaitsAfterIt) {
   EXPECT_EQ(taken(), "1");
 }
 
+// Bound anew, a button gives its new control's key at once, a steering button repeats as the
+// d-pad did, the buttons left free give nothing, and the quit still works over the chooser.
+TEST_F(GamepadTest, BoundButtonsGiveTheirControlsKeys) {
+  std::string why;
+  ASSERT_TRUE(bindings.bindButton("steer-left", "LeftShoulder", why)) << why;
+  ASSERT_TRUE(bindings.bindButton("gear-1", "RightShoulder", why)) << why;
+  EXPECT_FALSE(bindings.bindButton("quit", "Y", why));  // Y is gear 4's
+  EXPECT_EQ(why, "the button Y would give both gear 4 (Top) and quit, or restart");
+  ASSERT_TRUE(bindings.bindButton("gear-4", "none", why)) << why;
+  ASSERT_TRUE(bindings.bindButton("quit", "Y", why)) << why;
+  const struct {
+    SDL_GameControllerButton button;
+    const char* key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "s"},
+      {SDL_CONTROLLER_BUTTON_A, ""},
+      {SDL_CONTROLLER_BUTTON_Y, "q"},
+      {SDL_CONTROLLER_BUTTON_BACK, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ""},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "3"},
+      {SDL_CONTROLLER_BUTTON_START, "s"},
+  };
+  for (const auto& c : cases) {
+    tap(c.button);
+    EXPECT_EQ(taken(), c.key) << SDL_GameControllerGetStringForButton(c.button);
+  }
+  down(1000, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  EXPECT_EQ(taken(), "1");
+  pads.repeatHeld(1000 + kKeyRepeatDelayMillis, keys);
+  EXPECT_EQ(taken(), "1");
+  up(1100 + kKeyRepeatDelayMillis, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  tap(SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_EQ(taken(), "q");
+  EXPECT_FALSE(pads.chooser().shown());
+}
+
 TEST_F(GamepadTest, OtherEventsAreLeftAlone) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
@@ -194,6 +234,7 @@ class VirtualGamepadTest : public SdlHostTest {
     device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                        SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device >= 0) joystick = SDL_JoystickOpen(device);
+    host->setBindings(gameBindings());
   }
   ~VirtualGamepadTest() override {
     if (joystick != nullptr) SDL_JoystickClose(joystick);

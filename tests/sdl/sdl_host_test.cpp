@@ -62,24 +62,45 @@ TEST_F(SdlHostTest, FullScreenTogglesTypeNothing) {
 }
 
 TEST_F(SdlHostTest, TheLineInputTakesTypedTextInShiftJisAndDropsWhatHasNone) {
-  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
-  EXPECT_EQ(lineKey(), "\r");  // from here on text input is on
-  type("A\xE3\x81\x82");       // "A" and hiragana a
-  type("\xF0\x9F\x98\x80");    // an emoji, which Shift-JIS cannot hold
+  machine.lineFollows = [] { return true; };  // the registration's slot, then its name
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_EQ(poll(), std::nullopt);
+  EXPECT_TRUE(SDL_IsTextInputActive());  // on from the slot's poll
+  press(SDLK_2, SDL_SCANCODE_2);
+  type("2");  // the digit's own text
+  frame();
+  EXPECT_EQ(poll(), "2");
+  EXPECT_EQ(poll(), std::nullopt);
+  type("A\xE3\x81\x82");     // "A" and hiragana a
+  type("\xF0\x9F\x98\x80");  // an emoji, which Shift-JIS cannot hold
+  press(SDLK_b, SDL_SCANCODE_B);
   type("b");
-  press(SDLK_b, SDL_SCANCODE_B);  // the key press behind the text types nothing more
   press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
   EXPECT_EQ(lineKey(), "A");
   EXPECT_EQ(lineKey(), toShiftJis("\xE3\x81\x82"));
   EXPECT_EQ(lineKey(), "b");
   EXPECT_EQ(lineKey(), "\b");
-  // Back in the poll, key presses type again and text is not taken.
-  type("x");
-  press(SDLK_y, SDL_SCANCODE_Y);
+  EXPECT_EQ(lineKey(), "\r");
+  // The next screen's poll reads plain key presses again.
+  machine.lineFollows = [] { return false; };
   EXPECT_EQ(poll(), std::nullopt);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  press(SDLK_y, SDL_SCANCODE_Y);
   frame();
   EXPECT_EQ(poll(), "y");
   EXPECT_EQ(poll(), std::nullopt);
+}
+
+// Keys pressed while the game still polled, not yet taken in when the line begins, are read as
+// they were typed: as keys, ahead of the line's text.
+TEST_F(SdlHostTest, KeysPressedBeforeTheLineBeganAreTheLines) {
+  press(SDLK_a, SDL_SCANCODE_A);
+  press(SDLK_l, SDL_SCANCODE_L, KMOD_LSHIFT);
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  std::string line;
+  for (std::string key; key != "\r" && line.size() < 8; line += key) key = lineKey().value_or("");
+  EXPECT_EQ(line, "aL\r");
 }
 
 TEST_F(SdlHostTest, TypedAheadKeysCanBeDiscarded) {

@@ -85,6 +85,7 @@ const char* hostKey(const KeyPress& key) {
   if (isPauseKey(key)) return "pause";
   if (isFullscreenToggle(key)) return "fullscreen";
   if (isOverlayToggle(key)) return "overlays";
+  if (isKeysScreenKey(key)) return "keys";
   return "-";
 }
 

@@ -91,7 +91,10 @@ TEST_F(PauseTest, TheFrameIsHeldWithTheNoticeOverThePictureUntilTheGameGoesOn) {
   } cases[] = {
       {"pause", [] { press(SDLK_PAUSE, SDL_SCANCODE_PAUSE); }, drawPauseOverlay},
       {"focus", [] { windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, drawPauseOverlay},
-      {"help", [] { press(SDLK_F1, SDL_SCANCODE_F1); }, drawHelpOverlay},
+      {"help", [] { press(SDLK_F1, SDL_SCANCODE_F1); },
+       [](std::span<std::uint32_t, kComposedPixels> rgb) {
+         return drawHelpOverlay(rgb, helpLines(KeyBindings{}, false));
+       }},
   };
   for (const auto& c : cases) {
     host.reset();  // one SDL at a time

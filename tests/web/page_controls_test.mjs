@@ -13,7 +13,7 @@ import {
 
 // Every control a keyboard player must reach, by its id.
 const kControls = ["aspect", "fill", "ghost", "touch-keys", "download", "upload-button",
-                   "ghosts-toggle", "world-toggle", "licence", "screen"];
+                   "ghosts-toggle", "world-toggle", "keys-toggle", "licence", "screen"];
 
 const focused = (page) => page.evaluate(() => document.activeElement.id || "");
 const takenKeys = (page) => page.evaluate(() => window.lapoTaken.slice());

@@ -63,7 +63,9 @@ fi
 mkdir "$work/full"
 ln -s /dev/full "$work/full/lapo.dat"
 play "$work/full"
-expect_fault full "ディスクに書き込むスペースがありません(ERR=61)"
+expect_fault full "lapo.dat: cannot write the records file: the disk is full"
+grep -qF "ディスクに書き込むスペースがありません(ERR=61)" "$work/full/stderr.txt" ||
+  fail "full: the old machine's words are missing: $(cat "$work/full/stderr.txt")"
 
 # --user-records: %APPDATA%\LAPO\lapo.dat, made with its folder.
 appdata_unix=$(appdata_folder)

@@ -109,10 +109,12 @@ var lapoPage = (function () {
   typing.addEventListener("blur", () => { if (takingText) setTimeout(() => typing.focus(), 0); });
 
   page.nextEvent = () => events.shift();
-  // A key pressed by other means than the keyboard (the touch controls), as a key press.
+  // A key pressed by other means than the keyboard (the touch controls), as a key press of the
+  // game's own key, which no binding of the keyboard changes.
   page.pressKey = (key, code) => {
     wakeAudio();
     pushKey(key, code, 0, false);
+    events[events.length - 1].gameKey = true;
   };
   page.textTaken = null;  // told when the name entry starts and ends
   page.takeText = (taking) => {

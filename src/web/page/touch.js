@@ -1,5 +1,6 @@
 // The touch controls for phones and tablets: the keys the game needs as buttons beside the
-// screen, each sending the key the keyboard would and repeating while held as a held key does;
+// screen, in the groups the game's controls table gives them (lapoFacts.controls), each sending
+// the game's key whatever the keyboard is bound to, and repeating while held as a held key does;
 // the name field shown where the phone's keyboard can be called up; a buzz with the crash's
 // beep. Shown on a touch screen, or on any page with ?touch or the "Touch keys" box.
 var lapoTouch = (function () {
@@ -11,14 +12,22 @@ var lapoTouch = (function () {
   const kRepeatMillis = lapoFacts.keyRepeatMillis;
   const kCrashBuzzMillis = 60;
   const kRemembered = "lapo-touch-keys";
+  // The keys of a group, each once, in the table's order.
+  const keysOf = (group) => [...new Set(lapoFacts.controls.filter((c) => c.touch === group)
+                                                          .flatMap((c) => [...c.keys]))];
+  const codeOf = (key) => (key >= "0" && key <= "9" ? "Digit" : "Key") + key.toUpperCase();
+  const arrows = { left: (key) => "\u25C0 " + key, right: (key) => key + " \u25B6" };
+  const wordOf = (key) => lapoFacts.controls.find((c) => c.keys === key && c.word).word;
   // [the key sent, KeyboardEvent.code, the label]
-  const kSteering = [["1", "Digit1", "\u25C0 1"], ["3", "Digit3", "3 \u25B6"]];
-  const kGears = [["s", "KeyS", "s"], ["d", "KeyD", "d"], ["f", "KeyF", "f"],
-                  ["g", "KeyG", "g"]];
-  // q gives up a race and ends the game on a menu: a small button in the bar, away from the
-  // gears, that sends its key only once it has been held this long, so a stray tap does nothing.
+  const kSteering = keysOf("steering").map((key) => [key, codeOf(key), arrows[wordOf(key)](key)]);
+  const kGears = keysOf("gears").map((key) => [key, codeOf(key), key]);
+  // The quit gives up a race and ends the game on a menu: a small button in the bar, away from
+  // the gears, that sends its key only once it has been held this long, so a stray tap does
+  // nothing.
   const kQuitHoldMillis = 600;
-  const kPad = [..."1234567890"].map((digit) => [digit, "Digit" + digit, digit])
+  const kQuitKey = keysOf("quit")[0];
+  // The digits of the menus, then the name entry's own keys.
+  const kPad = keysOf("digits").map((digit) => [digit, codeOf(digit), digit])
                    .concat([["Backspace", "Backspace", "\u232B"], ["Enter", "Enter", "\u23CE"]]);
   const touch = {
     shown: false,
@@ -69,10 +78,10 @@ var lapoTouch = (function () {
     const button = document.createElement("button");
     button.type = "button";
     button.id = "touch-quit";
-    button.dataset.key = "q";
-    button.textContent = "hold q";
-    button.setAttribute("aria-label", "q (hold to quit)");
-    holdable(button, "q", "KeyQ", kQuitHoldMillis);
+    button.dataset.key = kQuitKey;
+    button.textContent = "hold " + kQuitKey;
+    button.setAttribute("aria-label", kQuitKey + " (hold to quit)");
+    holdable(button, kQuitKey, codeOf(kQuitKey), kQuitHoldMillis);
     return button;
   }
 

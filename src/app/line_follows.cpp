@@ -1,0 +1,14 @@
+// The registration screen's slot digit, then its name.
+#include "app/line_follows.h"
+
+namespace lapo {
+
+bool lineFollowsOn(Screen screen) {
+  return screen == Screen::kRegister;
+}
+
+void tellLineFollows(const Game& game) {
+  game.services.machine().lineFollows = [&game] { return lineFollowsOn(game.current); };
+}
+
+}  // namespace lapo
