@@ -114,7 +114,14 @@ stage=$out/stage/lapo-$version
 rm -rf "$out/stage"
 mkdir -p "$stage/licences" dist
 cp "$out/game/lapo.exe" "$stage/"
-sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+# README.txt for the zip or the installer (KIND): its lines marked "@zip " or "@installed " go
+# only into that one's.
+readme() {
+  local other=installed
+  [ "$1" = zip ] || other=zip
+  sed -E "/^@$other( |\$)/d; s/^@$1 ?//; s/\$/\r/" packaging/windows/README.txt >"$stage/README.txt"
+}
+readme zip
 licence() { sed 's/\r$//; s/$/\r/' "$1" >"$stage/licences/$2.txt"; }
 licence LICENSE LAPO
 licence "$out/src/libsdl2/LICENSE.txt" SDL2
@@ -129,6 +136,8 @@ rm -f "$zip_file"
 (cd "$out/stage" && find "lapo-$version" | LC_ALL=C sort | zip -q -X -D "$zip_file" -@)
 
 cp "$out/game/resources/lapo.ico" "$stage/lapo.ico"
+readme installed
+touch -h -d "@$stamp" "$stage/README.txt"
 size_kb=$(du -sk --exclude=lapo.ico "$stage" | cut -f1)
 setup_file=$root/dist/lapo-$version-setup-x64.exe
 SOURCE_DATE_EPOCH=$stamp makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \

@@ -162,15 +162,14 @@ done
 sends=$((seconds * 10000))
 echo "making $sends ghosts to send ..." >&2
 "$fill" "${ghosts[@]}" --entries "$entries" --sends "$work/sends.bin" --sends-count "$sends" \
-  >/dev/null 2>&1
+  >"$work/sends.log" 2>&1 || { cat "$work/sends.log" >&2; exit 1; }
 
 results="$work/results.txt"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 : >"$results"
-# One row of the table: store, figure, value, p99, goal, met (ok, MISSED or -).
-row() { printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$results"; }
+# The table's rows, one a line: store, figure, value, p99, goal, met (ok, MISSED or -), by tabs.
 
-# Fills store $1 ("sqlite:PATH" or a URL) and notes the time.
+# Fills the store $2 ("sqlite:PATH" or a URL), named $1 in the table, and notes the time.
 fill_store() {
   local store=$1 db=$2 started finished
   echo "$store: filling $((3 * entries)) entries ..." >&2

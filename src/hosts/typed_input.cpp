@@ -5,6 +5,23 @@
 
 namespace lapo {
 
+namespace {
+
+// A key a menu reads, as an input method left in its Japanese mode commits it: the full-width
+// form of an ASCII character (U+FF01 to U+FF5E) alone, which stands for that key.
+std::optional<char> keyOfFullWidth(std::string_view utf8) {
+  const auto byte = [&utf8](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
+  if (utf8.size() != 3 || byte(0) != 0xEF || (byte(1) & 0xC0u) != 0x80 ||
+      (byte(2) & 0xC0u) != 0x80) {
+    return std::nullopt;
+  }
+  const unsigned point = 0xF000u | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+  if (point < 0xFF01u || point > 0xFF5Eu) return std::nullopt;
+  return static_cast<char>(point - 0xFEE0u);
+}
+
+}  // namespace
+
 // The host's own keys. True when the key is taken by them, or by a paused game, which takes no
 // keys.
 bool TypedInput::hostKey(const KeyPress& key, HostAction& action) {
@@ -54,13 +71,17 @@ void TypedInput::onText(std::string_view utf8) {
     utf8.remove_prefix(echo.size());
   }
   if (paused()) return;
-  keys_.pushCharacters(toShiftJisDropping(utf8));
+  const std::optional<char> key = mode_ == InputMode::kPoll ? keyOfFullWidth(utf8) : std::nullopt;
+  if (key) {
+    keys_.push(std::string(1, *key));
+  } else {
+    keys_.pushCharacters(toShiftJisDropping(utf8));
+  }
   if (!composition_.empty()) redraw_ = true;
   composition_.clear();
 }
 
 void TypedInput::onComposition(std::string_view utf8) {
-  if (mode_ != InputMode::kLine) return;
   composition_ = utf8;
   redraw_ = true;
 }

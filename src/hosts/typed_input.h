@@ -24,9 +24,11 @@ class TypedInput {
   HostAction onKey(const KeyPress& key);
   // Text typed through the input method (UTF-8), into the key buffer with the keys, also when
   // it comes while the game still polls (the toolkit's text input on ahead of a line); there,
-  // the text of the key just pressed is that key's, which the buffer holds already.
+  // the text of the key just pressed is that key's, which the buffer holds already, and one
+  // full-width character that the input method committed alone is the key it stands for.
   void onText(std::string_view utf8);
-  // What the input method is still working on (UTF-8), shown over the picture.
+  // What the input method is still working on (UTF-8), shown over the picture; a toolkit sends
+  // it only while its text input is on.
   void onComposition(std::string_view utf8);
   // The player turned to another window, or hid the page: the game stands still meanwhile.
   void onAway(bool away);

@@ -2,6 +2,7 @@
 #include "programs/records_place.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "hosts/app_data_folder.h"
@@ -33,16 +34,36 @@ std::optional<std::filesystem::path> userRecordsDir(const char* xdgDataHome, con
   return std::filesystem::path(home) / ".local" / "share" / "lapo";
 }
 
+bool folderTakesNewFiles(const std::filesystem::path& dir) {
+  const std::filesystem::path probe = dir / ".lapo-write-probe";
+  std::error_code failure;
+  const bool wasThere = std::filesystem::exists(probe, failure);
+  if (failure) return false;
+  bool written = false;
+  {
+    std::ofstream file(probe, std::ios::app);
+    written = file.good();
+  }
+  if (written && !wasThere) std::filesystem::remove(probe, failure);
+  return written;
+}
+
 std::optional<std::filesystem::path> recordsPath(const Options& options, std::string& error) {
-  if (!options.userRecords) return recordsPath(options.recordsDir, error);
 #ifdef _WIN32
+  // The installed game, started from Program Files, cannot keep lapo.dat beside it; the unzipped
+  // game keeps it in its own folder, as everywhere.
+  const bool keptAside = !options.userRecords && options.recordsDir.empty() &&
+                         !folderTakesNewFiles(std::filesystem::path(L"."));
+  if (!options.userRecords && !keptAside) return recordsPath(options.recordsDir, error);
   const auto dir = appDataFolder();
   if (!dir) {
-    error =
-        "cannot find the data folder for --user-records: Windows names no application data folder";
+    error = keptAside ? "cannot keep the records here, and Windows names no application data folder"
+                      : "cannot find the data folder for --user-records: Windows names no "
+                        "application data folder";
     return std::nullopt;
   }
 #else
+  if (!options.userRecords) return recordsPath(options.recordsDir, error);
   const auto dir = userRecordsDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!dir) {
     error = "cannot find the data folder for --user-records: neither XDG_DATA_HOME nor HOME is set";

@@ -1,6 +1,7 @@
 // Where the records file lies: "lapo.dat" in the current directory, as it always has, or in
 // the directory that --records-dir names (or --user-records, the player's data folder), which
-// is made when it is missing.
+// is made when it is missing. On Windows a game started from a folder it cannot write (Program
+// Files) keeps them in the player's data folder.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +19,10 @@ std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir, 
 // The player's data folder for the game, $XDG_DATA_HOME/lapo, or ~/.local/share/lapo when that
 // is unset, empty or not absolute; nothing without either.
 std::optional<std::filesystem::path> userRecordsDir(const char* xdgDataHome, const char* home);
+
+// Whether a new file can be made in `dir`: a folder's permissions (Windows' access lists above
+// all) are known only by trying, with a probe file that is removed at once.
+bool folderTakesNewFiles(const std::filesystem::path& dir);
 
 // Where the options put the records: --user-records, --records-dir, or the current directory.
 std::optional<std::filesystem::path> recordsPath(const Options& options, std::string& error);

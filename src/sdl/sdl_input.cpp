@@ -102,6 +102,7 @@ void SdlInput::lineExpected(bool expected, const TextLayer& text) {
 // Turning text input off and on again would drop the text events waiting.
 void SdlInput::textInput(bool on, const TextLayer& text) {
   if (!on) {
+    if (textInput_) input_.onComposition("");  // the input method drops what it held
     textInput_.reset();
     return;
   }

@@ -121,6 +121,24 @@ TEST(TypedInput, TextWhilePollingWaitsInOrderWithTheKeysButNotInAPause) {
                                                     toShiftJis("\xe5\xad\x90"), "b", "b"}));
 }
 
+// An input method left in its Japanese mode holds the slot's digit and commits it full-width:
+// while the game polls, that digit alone is the digit's key; in the line it is the character.
+TEST(TypedInput, AFullWidthKeyCommittedAloneWhilePollingIsItsKey) {
+  TypedInput input;
+  input.onComposition("\xef\xbc\x92");  // shown where the slot is typed
+  EXPECT_EQ(input.composition(), "\xef\xbc\x92");
+  input.onText("\xef\xbc\x92");  // "2" full-width
+  EXPECT_EQ(input.composition(), "");
+  input.onText("\xef\xbd\x91");              // "q" full-width
+  input.onText("\xef\xbc\xa1\xef\xbd\x82");  // "Ab" full-width, more than a key
+  input.onText("\xef\xbd\xa1");              // past the full-width ASCII forms
+  input.switchMode(InputMode::kLine);
+  input.onText("\xef\xbc\x92");
+  EXPECT_EQ(taken(input), (std::vector<std::string>{"2", "q", toShiftJis("\xef\xbc\xa1"),
+                                                    toShiftJis("\xef\xbd\x82"),
+                                                    toShiftJis("\xef\xbd\xa1"), "\x82\x51"}));
+}
+
 TEST(TypedInput, APausedGameTakesNothingUntilThePauseEnds) {
   TypedInput input;
   input.onKey(named(KeyName::kPause));

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "programs/records_place.h"
 #include "support/headless.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace lapo {
 namespace {
@@ -92,6 +97,26 @@ TEST(RecordsDir, ADirectoryThatCannotBeMadeIsToldBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(dir.path() / "lapo.dat"));
     EXPECT_FALSE(fs::exists(dir.path() / "end.txt"));  // the game never started
   }
+}
+
+// The installed game on Windows asks this of the folder it was started from before it keeps its
+// records there: a wrong "yes" is a game that cannot save, a probe left behind litters the folder.
+TEST(RecordsDir, AFolderTakesNewFilesOnlyWhenAFileCanBeMadeThere) {
+  ScratchDir dir;
+  EXPECT_TRUE(folderTakesNewFiles(dir.path()));
+  EXPECT_TRUE(fs::is_empty(dir.path())) << "the probe was left behind";
+  EXPECT_FALSE(folderTakesNewFiles(dir.path() / "missing"));
+  std::ofstream(dir.path() / "taken") << "a file, not a folder";
+  EXPECT_FALSE(folderTakesNewFiles(dir.path() / "taken"));
+#ifndef _WIN32
+  if (::geteuid() != 0) {  // root writes in any folder whatever its permissions
+    const fs::path readOnly = dir.path() / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(folderTakesNewFiles(readOnly));
+    fs::permissions(readOnly, fs::perms::owner_all);
+  }
+#endif
 }
 
 }  // namespace

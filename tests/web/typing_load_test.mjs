@@ -10,7 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  closeAll, nativePicture, openPage, pressForChange, waitFor, waitForPicture
+  closeAll, nativePicture, openPage, waitFor, waitForPicture
 } from "./page_driver.mjs";
 import { readPngRgb } from "./png.mjs";
 
@@ -27,7 +27,8 @@ const hasStress = spawnSync("stress-ng", ["--version"]).status === 0;
 function nativeRun(dir) {
   const lines = ["dump:select"];
   for (const { slot, letters, committed } of kNames) {
-    lines.push("key:0", `key:${slot}`, `line:${letters}${committed}`, `dump:listed_${slot}`);
+    lines.push("key:0", `dump:register_${slot}`, `key:${slot}`, `line:${letters}${committed}`,
+               `dump:listed_${slot}`);
   }
   lines.push("key:q", "");
   nativePicture(dir, lines.join("\n"), "select");
@@ -49,9 +50,11 @@ test("every character of names typed right after the slot's digit under load is 
     await waitForPicture(page, native.picture("select"), "the select screen", 90000);
     const started = Date.now();
     for (const { slot, letters, committed } of kNames) {
-      await pressForChange(page, "0", `the registration screen for slot ${slot}`);
-      await page.keyboard.press(slot);
-      await page.keyboard.type(letters, { delay: kKeyMillis });
+      // Typed once the screen asks for the slot, so that the letters come as the entry begins.
+      await page.keyboard.press("0");
+      await waitForPicture(page, native.picture(`register_${slot}`),
+                           `the registration screen for slot ${slot}`, 60000);
+      await page.keyboard.type(slot + letters, { delay: kKeyMillis });
       if (committed) {
         await waitFor(page, () => document.activeElement.id === "typing", "the name entry");
         await ime.send("Input.imeSetComposition",

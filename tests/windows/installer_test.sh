@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installer under Wine: a silent install (/S) puts the game, its Start-menu entry and its
-# entry in "Apps" in place; the installed program plays a golden script to the native program's
+# entry in "Apps" in place, its README.txt telling of the Start menu and %APPDATA%\LAPO rather
+# than of double-clicking (the zip's); the installed program plays a golden script to the native program's
 # records; the silent uninstall removes all of it and leaves the records in %APPDATA%\LAPO.
 #   installer_test.sh SETUP_EXE NATIVE_LAPO GOLDEN_DIR
 set -euo pipefail
@@ -17,6 +18,12 @@ start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Program
 for file in lapo.exe README.txt uninstall.exe licences/LAPO.txt licences/SDL2.txt; do
   [ -f "$program_files/$file" ] || fail "the installer put no $file in Program Files\\LAPO"
 done
+grep -q "^Start LAPO from the Start menu" "$program_files/README.txt" ||
+  fail "the installed README.txt does not say to start LAPO from the Start menu"
+grep -q 'APPDATA%\\LAPO' "$program_files/README.txt" ||
+  fail "the installed README.txt does not say where the records are"
+! grep -qi "double-click" "$program_files/README.txt" ||
+  fail "the installed README.txt says to double-click, as the zip's does"
 [ -f "$start_menu/LAPO.lnk" ] || fail "no Start-menu entry"
 "$wine" reg query "$key" /v DisplayIcon </dev/null | grep -q 'lapo.exe' ||
   fail "no entry with the icon in Apps"

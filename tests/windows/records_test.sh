@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program's files under Wine: the records file's faults (a folder where the file
 # should be, a file that cannot be written, a full disk) give the message and exit status 1 with
-# the file as it was; --user-records keeps the records in %APPDATA%\LAPO; a records folder named
-# in Japanese gets its name; the help and the version reach a pipe with Unix line ends, byte for
-# byte the native program's.
+# the file as it was; started from a folder it cannot write (Program Files) it keeps the records in
+# %APPDATA%\LAPO, from one it can (the unzipped folder) in that folder; --user-records keeps the
+# records in %APPDATA%\LAPO; a records folder named in Japanese gets its name; the help and the
+# version reach a pipe with Unix line ends, byte for byte the native program's.
 #   records_test.sh LAPO_EXE NATIVE_LAPO
 set -euo pipefail
 . "$(dirname "$0")/wine_lib.sh"
@@ -78,6 +79,38 @@ play "$work/user" --user-records
   fail "user: %APPDATA%\\LAPO\\lapo.dat does not hold the new player"
 rm -rf "$appdata_unix/LAPO"
 echo "user: the records in %APPDATA%\\LAPO\\lapo.dat"
+
+# Started from a folder that cannot be written, as the installed game is from Program Files: the
+# records in %APPDATA%\LAPO. Root writes in any folder, so for root the folder is made immutable.
+rm -rf "$appdata_unix/LAPO"
+mkdir "$work/program-files" "$work/program-files-dumps"
+if [ "$(id -u)" -ne 0 ]; then
+  chmod 555 "$work/program-files"
+elif chattr +i "$work/program-files" 2>/dev/null; then
+  locked+=("$work/program-files")
+else
+  fail "installed: cannot make a folder that Wine cannot write (no chattr +i)"
+fi
+status=0
+(cd "$work/program-files" && "$wine" "$exe" --headless --script "$work/register.script" \
+  --dump-dir "$work/program-files-dumps" </dev/null >"$work/program-files.out" \
+  2>"$work/program-files.err") || status=$?
+[ "$status" -eq 0 ] || fail "installed: exit status $status: $(cat "$work/program-files.err")"
+[ -z "$(ls -A "$work/program-files")" ] || fail "installed: files in the folder: $(ls -A "$work/program-files")"
+[ "$(dd if="$appdata_unix/LAPO/lapo.dat" bs=1 skip=128 count=3 2>/dev/null)" = "Aya" ] ||
+  fail "installed: %APPDATA%\\LAPO\\lapo.dat does not hold the new player"
+rm -rf "$appdata_unix/LAPO"
+echo "installed: started from a folder it cannot write, the records in %APPDATA%\\LAPO\\lapo.dat"
+
+# Started from a folder it can write, as the unzipped game is: the records in that folder.
+mkdir "$work/portable"
+play "$work/portable"
+[ "$status" -eq 0 ] || fail "portable: exit status $status: $(cat "$work/portable/stderr.txt")"
+[ "$(dd if="$work/portable/lapo.dat" bs=1 skip=128 count=3 2>/dev/null)" = "Aya" ] ||
+  fail "portable: no lapo.dat with the new player in the folder"
+[ ! -e "$appdata_unix/LAPO/lapo.dat" ] || fail "portable: the records went to %APPDATA%\\LAPO"
+[ ! -e "$work/portable/.lapo-write-probe" ] || fail "portable: the probe file was left behind"
+echo "portable: started from a folder it can write, the records in that folder"
 
 # A records folder named in Japanese, made with that very name.
 mkdir "$work/japanese"
