@@ -15,7 +15,7 @@ play_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xdotool imagemagick x11-apps x11-utils x11-xserver-utils libglib2.0-bin desktop-file-utils
-  clang libclang-rt-dev clang-tidy clang-format cppcheck
+  clang libclang-rt-dev llvm clang-tidy clang-format cppcheck
   python3 time util-linux stress-ng
   appstream man-db
   postgresql haproxy wrk

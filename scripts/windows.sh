@@ -172,6 +172,7 @@ fi
 tail -n 3 "$out/ctest.log" | head -n 1
 bash "$tests/golden_test.sh" "$out/game/lapo.exe" build/lapo tests/data/golden
 bash "$tests/records_test.sh" "$out/game/lapo.exe" build/lapo
+bash "$tests/console_test.sh" "$out/game/lapo.exe" build/lapo tests/data/ghosts/format1_course1.ghost
 bash "$tests/window_test.sh" "$out/game/lapo.exe"
 bash "$tests/installer_test.sh" "$setup_file" build/lapo tests/data/golden
 echo "the Windows program's tests passed in $(($(date +%s) - started)) s"

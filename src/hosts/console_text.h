@@ -4,13 +4,14 @@
 
 #ifdef _WIN32
 #include <cstdio>
-#include <ostream>
+#include <memory>
+#include <streambuf>
 
 namespace lapo {
 
-// Sends `stream`'s text to the console that the C stream `file` writes to, when it writes to a
-// console; otherwise leaves it as it is. The stream's own buffer comes back at the program's end.
-void writeToConsoleAsUtf16(std::ostream& stream, std::FILE* file);
+// A stream buffer that writes UTF-8 text to the console that the C stream `file` writes to, as
+// UTF-16; nothing when `file` writes to a file or a pipe (or nowhere).
+std::unique_ptr<std::streambuf> consoleTextBuffer(std::FILE* file);
 
 }  // namespace lapo
 #endif

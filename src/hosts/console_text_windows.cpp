@@ -53,8 +53,8 @@ class ConsoleBuffer : public std::streambuf {
   void send() {
     const std::size_t whole = pending_.size() - unfinishedTail(pending_);
     if (whole == 0) return;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), nullptr, 0);
     if (length > 0) {
       std::vector<wchar_t> wide(static_cast<std::size_t>(length));
       MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), wide.data(),
@@ -69,33 +69,13 @@ class ConsoleBuffer : public std::streambuf {
   std::string pending_;
 };
 
-// The buffer in a stream's place, until the program's end puts the stream's own back: the
-// standard streams outlive every object of the program.
-class BufferInPlace {
- public:
-  BufferInPlace(std::ostream& stream, HANDLE console)
-      : stream_(stream), buffer_(console), own_(stream.rdbuf(&buffer_)) {}
-  BufferInPlace(const BufferInPlace&) = delete;
-  BufferInPlace& operator=(const BufferInPlace&) = delete;
-  ~BufferInPlace() {
-    stream_.flush();
-    stream_.rdbuf(own_);
-  }
-
- private:
-  std::ostream& stream_;
-  ConsoleBuffer buffer_;
-  std::streambuf* own_;
-};
-
 }  // namespace
 
-void writeToConsoleAsUtf16(std::ostream& stream, std::FILE* file) {
+std::unique_ptr<std::streambuf> consoleTextBuffer(std::FILE* file) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
   DWORD mode = 0;
-  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return;
-  static std::vector<std::unique_ptr<BufferInPlace>> inPlace;
-  inPlace.push_back(std::make_unique<BufferInPlace>(stream, handle));
+  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return nullptr;
+  return std::make_unique<ConsoleBuffer>(handle);
 }
 
 }  // namespace lapo

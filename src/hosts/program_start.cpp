@@ -12,4 +12,6 @@ std::vector<std::string> startProgram(int argc, char** argv) {
   return {argv + 1, argv + argc};
 }
 
+void showStartError(std::string_view /*text*/) {}  // a terminal or a log shows stderr
+
 }  // namespace lapo

@@ -20,7 +20,9 @@ int runCommandLine(int argc, char** argv, const std::function<int(const Options&
   std::string error;
   const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "lapo: " << terminalText(error) << "\nTry 'lapo --help'.\n";
+    const std::string told = "lapo: " + terminalText(error) + "\nTry 'lapo --help'.\n";
+    std::cerr << told;
+    showStartError(told);
     return kExitUsage;
   }
   const bool withWindow = static_cast<bool>(runWindow);

@@ -90,7 +90,8 @@ TEST(RecordsDir, ADirectoryThatCannotBeMadeIsToldBeforeTheGameStarts) {
     const HeadlessRun run = runHeadless(kRegisterTaro, dir.path(), {"--records-dir", records});
     EXPECT_EQ(run.status, 1);
     // Named by its whole path, wherever the game was started from.
-    const std::string whole = (fs::canonical(dir.path()) / records).string();
+    const std::string whole =
+        (fs::canonical(dir.path()) / fs::path(records).make_preferred()).string();
     EXPECT_EQ(run.stderrText.rfind("lapo: cannot make the records directory " + whole + ": ", 0),
               0U)
         << run.stderrText;

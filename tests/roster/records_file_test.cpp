@@ -445,10 +445,12 @@ TEST_F(RecordsFileTest, AFaultLeavesNoFileWhereThereWasNone) {
   }
 
   makeFile({});
-  RecordsFile there(path(), failing(Call::kWrite, ENOSPC));
-  there.open();
-  EXPECT_THROW(there.write(1, PlayerRecord{"A", 1.0, 1.0, 1.0}), FatalError);
-  EXPECT_TRUE(fs::exists(path())) << "an empty file that was there before";
+  {
+    RecordsFile there(path(), failing(Call::kWrite, ENOSPC));
+    there.open();
+    EXPECT_THROW(there.write(1, PlayerRecord{"A", 1.0, 1.0, 1.0}), FatalError);
+    EXPECT_TRUE(fs::exists(path())) << "an empty file that was there before";
+  }  // closed: Windows removes no open file
 
   fs::remove(path());
   RecordsFile written(path(), failing(Call::kClose, EIO));

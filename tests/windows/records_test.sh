@@ -28,7 +28,9 @@ play() {
 expect_fault() {
   local dir=$work/$1
   [ "$status" -eq 1 ] || fail "$1: exit status $status, not 1"
-  grep -qF "$2" "$dir/end.txt" || fail "$1: the screen does not say \"$2\": $(cat "$dir/end.txt")"
+  # The screen breaks a long path's message over its lines: compared without the blanks.
+  tr -d ' \n' <"$dir/end.txt" | grep -qF "${2// /}" ||
+    fail "$1: the screen does not say \"$2\": $(cat "$dir/end.txt")"
   grep -qF "$2" "$dir/stderr.txt" || fail "$1: stderr does not say \"$2\": $(cat "$dir/stderr.txt")"
   if [ -e "$work/$1.before" ]; then
     cmp -s "$dir/lapo.dat" "$work/$1.before" || fail "$1: lapo.dat changed"
