@@ -3,6 +3,7 @@
 #include "board/board_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,7 @@ namespace {
 constexpr time_t kReadSeconds = 5;  // the longest silence within a request
 constexpr time_t kWriteSeconds = 10;
 constexpr time_t kKeepAliveSeconds = 5;
+constexpr std::size_t kKeepAliveRequests = 1000;  // on one connection, before it is closed
 // The form carries a ghost and a key in multipart's wrapping.
 constexpr std::size_t kLongestBody = kMaxGhostFileBytes + 64 * 1024;
 constexpr std::string_view kGamePath = "/play";
@@ -128,6 +130,15 @@ bool serveBoard(BoardApi& api, const ServeSettings& settings,
   server.set_read_timeout(kReadSeconds);
   server.set_write_timeout(kWriteSeconds);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.set_keep_alive_max_count(kKeepAliveRequests);
+  // An answer goes out at once, not after the 40 ms a small write waits for more.
+  server.set_tcp_nodelay(true);
+  std::atomic<socket_t> listening{INVALID_SOCKET};  // the first socket made: the listening one
+  server.set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    socket_t none = INVALID_SOCKET;
+    listening.compare_exchange_strong(none, sock);
+  });
   server.set_payload_max_length(kLongestBody);
   server.set_post_routing_handler([origins = settings.allowOrigins](const httplib::Request& request,
                                                                     httplib::Response& response) {
@@ -196,6 +207,8 @@ bool serveBoard(BoardApi& api, const ServeSettings& settings,
     why = "cannot listen on " + settings.host + ":" + std::to_string(settings.port);
     return false;
   }
+  // The library listens with a queue of 5; a burst of new connections (a proxy's) needs more.
+  if (listening != INVALID_SOCKET) ::listen(listening.load(), SOMAXCONN);
   running = &server;
   if (ready) ready(port);
   const bool served = server.listen_after_bind();

@@ -18,7 +18,7 @@ namespace {
 // not both make them.
 constexpr long kSchemaLock = 0x6c61706f;  // "lapo"
 // Connections kept idle between requests; more than these are closed when given back.
-constexpr std::size_t kMaxIdle = 8;
+constexpr std::size_t kMaxIdle = 64;  // as many as the threads that serve, or more
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (

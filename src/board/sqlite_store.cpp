@@ -224,13 +224,15 @@ class SqliteStore::Lease {
 namespace {
 
 // 1 + the entries of the table before the entry of `total` and `id`.
+// Two counts, each a range of the table's index: the faster, and the earlier of equal time.
 std::int64_t rankOf(sqlite3* db, int course, Category category, double total, std::int64_t id) {
-  Statement count(db, "SELECT COUNT(*) FROM ghosts WHERE course = ? AND " +
-                          std::string(bestColumn(category)) +
-                          " AND (total_ticks < ? OR (total_ticks = ? AND id < ?))");
-  count.bind(course).bind(total).bind(total).bind(id);
-  count.step();
-  return count.integer(0) + 1;
+  const std::string table =
+      "SELECT COUNT(*) FROM ghosts WHERE course = ? AND " + std::string(bestColumn(category));
+  Statement faster(db, table + " AND total_ticks < ?");
+  faster.bind(course).bind(total).step();
+  Statement earlier(db, table + " AND total_ticks = ? AND id < ?");
+  earlier.bind(course).bind(total).bind(id).step();
+  return faster.integer(0) + earlier.integer(0) + 1;
 }
 
 // The player's entry in each table of the course: their fastest ghost not hidden (the earlier
@@ -323,13 +325,15 @@ AddOutcome SqliteStore::addGhost(const NewGhost& ghost) {
   const std::int64_t id = sqlite3_last_insert_rowid(db);
   chooseBests(db, ghost.playerId, ghost.course);
 
-  const Category own = ghost.fullLaps ? Category::kFull : Category::kAny;
-  Statement best(db, "SELECT " + std::string(bestColumn(own)) + " FROM ghosts WHERE id = ?");
-  best.bind(id).step();
-  const std::int64_t rank =
-      best.integer(0) != 0 ? rankOf(db, ghost.course, own, ghost.totalTicks, id) : 0;
   transaction.commit();
-  return Added{id, rank};
+
+  // The place is counted after the commit, so that no other send waits on the count.
+  const Category own = ghost.fullLaps ? Category::kFull : Category::kAny;
+  Transaction reading(db, false);
+  Statement best(db, "SELECT " + std::string(bestColumn(own)) + " FROM ghosts WHERE id = ?");
+  best.bind(id);
+  const bool standing = best.step() && best.integer(0) != 0;
+  return Added{id, standing ? rankOf(db, ghost.course, own, ghost.totalTicks, id) : 0};
 }
 
 std::vector<BoardEntry> SqliteStore::top(int course, Category category, int n) {
