@@ -131,11 +131,18 @@ void GraphicsPlane::drawImage(int x, int y, const Image& image) {
   if (image.width() > 0 && image.height() > 0 && x < kScreenWidth && x + image.width() > 0) {
     markRows(y, y + image.height() - 1);
   }
-  for (int row = 0; row < image.height(); ++row) {
-    for (int column = 0; column < image.width(); ++column) {
-      if (!onScreen(x + column, y + row)) continue;
-      ColourNumber& target = pixels_[indexOf(x + column, y + row)];
-      target = static_cast<ColourNumber>(target ^ image.at(column, row));
+  // The part of the image on the screen, cut once; each of its rows is one run of pixels.
+  const int firstColumn = std::max(0, -x);
+  const int endColumn = std::min(image.width(), kScreenWidth - x);
+  const int firstRow = std::max(0, -y);
+  const int endRow = std::min(image.height(), kScreenHeight - y);
+  if (firstColumn >= endColumn) return;
+  const auto count = static_cast<std::size_t>(endColumn - firstColumn);
+  for (int row = firstRow; row < endRow; ++row) {
+    ColourNumber* const target = &pixels_[indexOf(x + firstColumn, y + row)];
+    const ColourNumber* const source = image.row(row) + firstColumn;
+    for (std::size_t i = 0; i < count; ++i) {
+      target[i] = static_cast<ColourNumber>(target[i] ^ source[i]);
     }
   }
 }

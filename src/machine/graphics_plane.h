@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ class Image {
   int width() const { return width_; }
   int height() const { return height_; }
   ColourNumber at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  // The pixels of row `y`, `width()` of them.
+  const ColourNumber* row(int y) const {
+    return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+  }
   bool operator==(const Image&) const = default;
 
  private:
