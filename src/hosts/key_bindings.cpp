@@ -43,6 +43,7 @@ std::string trimmed(std::string_view text) {
 struct Claim {
   int what;  // the key as typed, or the button
   char gameKey;
+  // cppcheck-suppress unusedStructMember ; read through the pair firstClash gives back
   std::size_t row;
 };
 
