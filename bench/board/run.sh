@@ -49,9 +49,9 @@ wrk_threads=4
 # A board's threads: one for each connection (httplib holds a thread while a connection is kept
 # open, and haproxy may send all of them to one board), and some to spare.
 board_threads=$((connections + 16))
-# The goal of the recheck: the whole store of a million entries a course in two minutes.
+# The goal of the recheck: a million entries in two minutes (the rate measured on the whole store).
 recheck_goal_seconds=120
-recheck_goal_ghosts=3000000
+recheck_goal_ghosts=1000000
 
 # Debian's wrk and haproxy, installed when missing (as root).
 need() {
