@@ -41,21 +41,7 @@ inline std::string withCheckSum(std::string_view bytes) {
 
 // A link's fragment of `packed` as it stands, zero runs and all: base64url, no padding.
 inline std::string linkOfPacked(std::string_view packed) {
-  constexpr std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string text(kGhostLinkMark);
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char byte : packed) {
-    bits = (bits << 8) | static_cast<std::uint8_t>(byte);
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      text += kAlphabet[(bits >> count) & 0x3Fu];
-    }
-  }
-  if (count > 0) text += kAlphabet[(bits << (6 - count)) & 0x3Fu];
-  return text;
+  return std::string(kGhostLinkMark) + base64url(packed);
 }
 
 // The check sum as a link packs it: each zero byte a run of one.

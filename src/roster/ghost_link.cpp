@@ -60,22 +60,6 @@ std::optional<std::string> unpackZeros(std::string_view packed, std::string& why
   return bytes;
 }
 
-std::string base64url(std::string_view bytes) {
-  std::string text;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char byte : bytes) {
-    bits = (bits << 8) | static_cast<std::uint8_t>(byte);
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      text += kAlphabet[(bits >> count) & 0x3Fu];
-    }
-  }
-  if (count > 0) text += kAlphabet[(bits << (6 - count)) & 0x3Fu];
-  return text;
-}
-
 // Strict: only the alphabet, no padding, and no stray bits in the last character.
 std::optional<std::string> fromBase64url(std::string_view text, std::string& why) {
   static const std::array<int, 256> values = alphabetValues();
@@ -103,6 +87,22 @@ std::optional<std::string> fromBase64url(std::string_view text, std::string& why
 }
 
 }  // namespace
+
+std::string base64url(std::string_view bytes) {
+  std::string text;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const char byte : bytes) {
+    bits = (bits << 8) | static_cast<std::uint8_t>(byte);
+    count += 8;
+    while (count >= 6) {
+      count -= 6;
+      text += kAlphabet[(bits >> count) & 0x3Fu];
+    }
+  }
+  if (count > 0) text += kAlphabet[(bits << (6 - count)) & 0x3Fu];
+  return text;
+}
 
 std::string ghostLinkFragment(std::string_view ghostBytes) {
   return std::string(kGhostLinkMark) + base64url(packZeros(ghostBytes));

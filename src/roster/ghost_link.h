@@ -14,6 +14,8 @@ namespace lapo {
 
 inline constexpr std::string_view kGhostLinkMark = "#ghost=";
 
+// `bytes` in base64url without padding (RFC 4648, section 5), as a link carries them.
+std::string base64url(std::string_view bytes);
 // "#ghost=..." for the bytes of a ghost file.
 std::string ghostLinkFragment(std::string_view ghostBytes);
 // The ghost file's bytes in a fragment made by ghostLinkFragment, or nothing with `why` saying
