@@ -39,7 +39,6 @@ class ModelClock {
   void advance(std::int64_t nanos) { nanos_ += nanos; }
   // True once for every display frame whose deadline the modelled time has reached.
   bool takeDueFrame();
-  std::int64_t framesShown() const { return frames_; }
   // The modelled time at which the display frame taken last was due; a busy wait that passes
   // several deadlines at once gives each frame its own.
   std::int64_t lastFrameDeadline() const { return deadlineOf(frames_); }

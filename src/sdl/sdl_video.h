@@ -26,7 +26,6 @@ class SdlVideo {
   void toggleFullscreen();
   // Where the picture currently lies in the window, in window coordinates.
   PictureRect pictureInWindow() const;
-  Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
   // What the window is now: full screen or not, its size out of full screen and the picture's
   // scale in that size.
   WindowSettings settingsNow() const;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -74,8 +75,14 @@ TEST(SdlBeeper, PlaysOneTenthOfASecondAtTwoKilohertz) {
     ASSERT_FALSE(beeper.silent()) << beeper.failure();
     beeper.beep();
     beeper.beep();  // the first has not begun: this one is dropped
-    // The disk driver plays in real time; give it the tone and a little more.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The disk driver plays in real time: wait until it has written the tone and as much silence
+    // again after it (for at most five seconds).
+    constexpr std::uintmax_t kEnoughBytes = 48000 / 5 * sizeof(std::int16_t);
+    for (int wait = 0; wait < 500; ++wait) {
+      std::error_code error;
+      if (std::filesystem::file_size(file, error) >= kEnoughBytes && !error) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
