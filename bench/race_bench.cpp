@@ -9,9 +9,9 @@
 
 #include "app/game_flow.h"
 #include "app/run_game.h"
-#include "hosts/null_host.h"
-#include "hosts/script.h"
-#include "hosts/script_host.h"
+#include "headless/null_host.h"
+#include "headless/script.h"
+#include "headless/script_host.h"
 #include "images/image_bank.h"
 #include "race/race_loop.h"
 #include "race/race_setup.h"

@@ -3,10 +3,14 @@
 # (tools/check_layers) reads this same table, so an #include that runs up a layer fails the tests.
 #
 #   machine  the old machine as data, its one facade and the Host interface
-#   hosts    the hosts that need no toolkit (null, script and dumps, recording) and the core of
-#            the hosts a player looks at: typed input, key table, pacing, presenting, overlays
-#   sdl      the window host on that core: the only files that include SDL
-#   web      the browser host on that core, beside sdl (built only by the browser build, as sdl
+#   platform the process's platform: start-up, the quit signal, the data folder, the console
+#   hosts    what every host shares: the key table and bindings, typed input, pacing, the
+#            picture's layout in a window, the square wave, JSON writing
+#   overlays what a host draws over the picture: help, pause, notices, the typing line, keys
+#   toolkit  the core of the hosts a player looks at, on the overlays: presenting, input
+#   headless the hosts that need no toolkit: null, script and dumps, recording
+#   sdl      the window host on the toolkit core: the only files that include SDL
+#   web      the browser host on the toolkit core, beside sdl (built only by the browser build, as sdl
 #            only by the native one): the only files that include emscripten's headers
 #   game     what every screen shares
 #   images   the pictures and the image bank
@@ -17,18 +21,24 @@
 #            checking every ghost through app's check; built only natively (cmake/board.cmake)
 #   programs the programs: the command line, the headless and window runners, the page's runner,
 #            each program its own target (cmake/programs.cmake), not one library
-set(LAPO_LAYERS machine hosts sdl web game images roster race app board programs)
+set(LAPO_LAYERS machine platform hosts overlays toolkit headless sdl web game images roster race app
+    board programs)
 set(LAPO_LAYER_machine)
+set(LAPO_LAYER_platform)
 set(LAPO_LAYER_hosts machine)
-set(LAPO_LAYER_sdl machine hosts)
-set(LAPO_LAYER_web machine hosts)
+set(LAPO_LAYER_overlays machine hosts)
+set(LAPO_LAYER_toolkit machine platform hosts overlays)
+set(LAPO_LAYER_headless machine hosts)
+set(LAPO_LAYER_sdl machine platform hosts overlays toolkit)
+set(LAPO_LAYER_web machine platform hosts overlays toolkit)
 set(LAPO_LAYER_game machine)
 set(LAPO_LAYER_images machine game)
 set(LAPO_LAYER_roster machine game)
 set(LAPO_LAYER_race machine game images roster)
-set(LAPO_LAYER_app machine hosts game images roster race)
-set(LAPO_LAYER_board machine hosts game images roster race app)
-set(LAPO_LAYER_programs machine hosts sdl web game images roster race app board)
+set(LAPO_LAYER_app machine hosts headless game images roster race)
+set(LAPO_LAYER_board machine hosts headless game images roster race app)
+set(LAPO_LAYER_programs machine platform hosts overlays toolkit headless sdl web game images roster
+    race app board)
 
 # System headers that only one layer may include.
 set(LAPO_ONLY_IN_sdl SDL)

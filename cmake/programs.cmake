@@ -17,7 +17,7 @@ add_library(lapo_command_line STATIC
   "${LAPO_PROGRAMS_DIR}/records_place.cpp")
 lapo_program_target(lapo_command_line)
 target_compile_definitions(lapo_command_line PRIVATE LAPO_VERSION="${PROJECT_VERSION}")
-target_link_libraries(lapo_command_line PUBLIC lapo_app)
+target_link_libraries(lapo_command_line PUBLIC lapo_app lapo_platform)
 set(LAPO_PROGRAM_LIBRARIES lapo_command_line)
 
 if(EMSCRIPTEN)

@@ -19,7 +19,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR}/cp932_table.cpp")
 target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
-target_compile_definitions(lapo_hosts PRIVATE LAPO_NO_PNG)
+target_compile_definitions(lapo_headless PRIVATE LAPO_NO_PNG)
 include(cmake/programs.cmake)
 
 # The page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the game's loop

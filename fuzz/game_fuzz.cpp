@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "hosts/script.h"
-#include "hosts/script_host.h"
+#include "headless/script.h"
+#include "headless/script_host.h"
 
 namespace {
 

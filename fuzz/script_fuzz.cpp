@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/script.h"
+#include "headless/script.h"
 #include "machine/keyboard.h"
 
 namespace {

@@ -15,8 +15,4 @@ std::string lettersReadOn(Screen screen) {
   return letters;
 }
 
-void tellLettersRead(const Game& game) {
-  game.services.machine().lettersRead = [&game] { return lettersReadOn(game.current); };
-}
-
 }  // namespace lapo

@@ -12,7 +12,4 @@ namespace lapo {
 // In lower case; none for a screen that reads no letter, or takes any key alike.
 std::string lettersReadOn(Screen screen);
 
-// Hands the letters of the screen shown to the hosts, through the machine.
-void tellLettersRead(const Game& game);
-
 }  // namespace lapo

@@ -7,8 +7,4 @@ bool lineFollowsOn(Screen screen) {
   return screen == Screen::kRegister;
 }
 
-void tellLineFollows(const Game& game) {
-  game.services.machine().lineFollows = [&game] { return lineFollowsOn(game.current); };
-}
-
 }  // namespace lapo

@@ -9,7 +9,4 @@ namespace lapo {
 
 bool lineFollowsOn(Screen screen);
 
-// Hands it to the hosts for the screen shown, through the machine.
-void tellLineFollows(const Game& game);
-
 }  // namespace lapo

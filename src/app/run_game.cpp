@@ -13,7 +13,7 @@
 #include "app/letters_read.h"
 #include "app/line_follows.h"
 #include "app/rival_show.h"
-#include "hosts/script_host.h"
+#include "headless/script_host.h"
 #include "images/image_bank.h"
 #include "machine/charset.h"
 #include "machine/terminal_text.h"
@@ -101,25 +101,38 @@ class RaceWatch : public GameWatch {
   RivalShow* rivals_;
 };
 
-// What the game adds to a dump, and over the picture and in the dump the ghost when it is
-// raced and the rivals when there are any, each behind the player's car.
-void showInDumps(const Game& game, const ImageBank& images, const RecordsFile& records,
-                 const GhostShow* ghostShow, const RivalShow* rivals) {
-  Machine& machine = game.services.machine();
-  machine.describeProgram = [&game, &records, ghostShow, rivals] {
-    return describeGame(game, records) +
-           (ghostShow != nullptr ? "," + ghostShow->dumpMember(game) : "") +
-           (rivals != nullptr ? "," + rivals->dumpMember(game) : "");
-  };
-  if (ghostShow == nullptr && rivals == nullptr) return;
-  machine.drawOverlays = [&game, &images, ghostShow, rivals](std::span<std::uint32_t> picture) {
-    const ImageInFront car = playerCarInFront(game, images);
+// What the game tells its host: what it adds to a dump; over the picture and in the dump the
+// ghost when it is raced and the rivals when there are any, each behind the player's car; and the
+// letters and the typed line of the screen shown.
+class GameHooks : public ProgramHooks {
+ public:
+  GameHooks(const Game& game, const ImageBank& images, const RecordsFile& records,
+            const GhostShow* ghostShow, const RivalShow* rivals)
+      : game_(game), images_(images), records_(records), ghostShow_(ghostShow), rivals_(rivals) {}
+
+  std::string describe() const override {
+    return describeGame(game_, records_) +
+           (ghostShow_ != nullptr ? "," + ghostShow_->dumpMember(game_) : "") +
+           (rivals_ != nullptr ? "," + rivals_->dumpMember(game_) : "");
+  }
+  ComposedRows drawOverlays(std::span<std::uint32_t> picture) const override {
+    if (ghostShow_ == nullptr && rivals_ == nullptr) return {};
+    const ImageInFront car = playerCarInFront(game_, images_);
     ComposedRows rows;
-    if (rivals != nullptr) rows |= rivals->drawOver(game, picture, car);
-    if (ghostShow != nullptr) rows |= ghostShow->drawOver(game, picture, car);
+    if (rivals_ != nullptr) rows |= rivals_->drawOver(game_, picture, car);
+    if (ghostShow_ != nullptr) rows |= ghostShow_->drawOver(game_, picture, car);
     return rows;
-  };
-}
+  }
+  std::string lettersRead() const override { return lettersReadOn(game_.current); }
+  bool lineFollows() const override { return lineFollowsOn(game_.current); }
+
+ private:
+  const Game& game_;
+  const ImageBank& images_;
+  const RecordsFile& records_;
+  const GhostShow* ghostShow_;
+  const RivalShow* rivals_;
+};
 
 }  // namespace
 
@@ -139,10 +152,9 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   RaceWatch watch(ghostShow, rivalShow ? &*rivalShow : nullptr);
   Game game(services, &watch);
   if (setUp) setUp(records);
-  showInDumps(game, images, records, settings.ghost ? &ghostShow : nullptr,
-              rivalShow ? &*rivalShow : nullptr);
-  tellLettersRead(game);
-  tellLineFollows(game);
+  const GameHooks hooks(game, images, records, settings.ghost ? &ghostShow : nullptr,
+                        rivalShow ? &*rivalShow : nullptr);
+  services.machine().program = &hooks;
   RunResult result;
   try {
     if (!settings.startFault.empty()) throw FatalError(settings.startFault);

@@ -4,7 +4,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -13,6 +12,34 @@
 #include "machine/text_layer.h"
 
 namespace lapo {
+
+// What the program running on the machine tells its host beyond the machine's state. Every
+// answer has a default, so a program (or a test) tells only what it has.
+class ProgramHooks {
+ public:
+  virtual ~ProgramHooks() = default;
+  // What the program adds to a dump: JSON object members (`"name":value,...`), without the
+  // braces; empty for none.
+  virtual std::string describe() const { return {}; }
+  // What the program draws over the composed picture (one 0x00RRGGBB word a pixel, 640 x 400),
+  // never into the plane or the text layer: hosts call it after composing. It gives the rows it
+  // drew on (compose.h's pixelRows).
+  virtual std::bitset<kScreenHeight> drawOverlays(std::span<std::uint32_t> /*picture*/) const {
+    return {};
+  }
+  // The lower-case letters the program's screen reads while it polls now, so that a host can
+  // tell the player that Caps Lock is on when one of them comes in upper case (a different
+  // key); empty for a screen that reads none or takes any key alike.
+  virtual std::string lettersRead() const { return {}; }
+  // Whether the key the program's screen polls for is followed at once by a typed line (the
+  // registration's slot, then the name): a host whose line takes text otherwise than its polls
+  // take keys turns its text input on already.
+  virtual bool lineFollows() const { return false; }
+};
+
+struct Machine;
+// The hooks the program handed over, or the defaults.
+const ProgramHooks& hooksOf(const Machine& machine);
 
 struct Machine {
   GraphicsPlane plane;
@@ -27,21 +54,14 @@ struct Machine {
   // A moving picture has been taken away and is not yet drawn at its new place: a host may
   // hold its presents until it is whole again, so the picture never shows without it.
   bool moveUnderway = false;
-  // What the program running on the machine wants to add to a dump: JSON object members
-  // (`"name":value,...`), without the braces.
-  std::function<std::string()> describeProgram;
-  // What the program draws over the composed picture (one 0x00RRGGBB word a pixel, 640 x 400),
-  // never into the plane or the text layer: hosts call it after composing, when it is set. It
-  // gives the rows it drew on (compose.h's pixelRows).
-  std::function<std::bitset<kScreenHeight>(std::span<std::uint32_t>)> drawOverlays;
-  // The lower-case letters the program's screen reads while it polls now, so that a host can
-  // tell the player that Caps Lock is on when one of them comes in upper case (a different
-  // key); empty for a screen that reads none or takes any key alike. May be left unset.
-  std::function<std::string()> lettersRead;
-  // Whether the key the program's screen polls for is followed at once by a typed line (the
-  // registration's slot, then the name): a host whose line takes text otherwise than its polls
-  // take keys turns its text input on already. May be left unset.
-  std::function<bool()> lineFollows;
+  // What the program running on the machine tells its host; the program hands it over at its
+  // start and keeps it for as long as it runs. None: the defaults.
+  const ProgramHooks* program = nullptr;
 };
+
+inline const ProgramHooks& hooksOf(const Machine& machine) {
+  static const ProgramHooks none;
+  return machine.program != nullptr ? *machine.program : none;
+}
 
 }  // namespace lapo

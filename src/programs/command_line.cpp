@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/ghost_check.h"
-#include "hosts/program_start.h"
 #include "machine/exits.h"
 #include "machine/terminal_text.h"
+#include "platform/program_start.h"
 #include "programs/headless_runner.h"
 #include "programs/options.h"
 

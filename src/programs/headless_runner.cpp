@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/run_game.h"
-#include "hosts/script_host.h"
+#include "headless/script_host.h"
 #include "machine/terminal_text.h"
 #include "machine/utf8_path.h"
 #include "programs/keys_file.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "hosts/app_data_folder.h"
 #include "machine/utf8_path.h"
+#include "platform/app_data_folder.h"
 
 namespace lapo {
 

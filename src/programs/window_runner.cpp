@@ -8,9 +8,9 @@
 
 #include "app/host_controls.h"
 #include "app/run_game.h"
-#include "hosts/app_data_folder.h"
-#include "hosts/recording_host.h"
+#include "headless/recording_host.h"
 #include "machine/terminal_text.h"
+#include "platform/app_data_folder.h"
 #include "programs/keys_file.h"
 #include "programs/records_place.h"
 #include "programs/window_icon.h"

@@ -12,11 +12,11 @@
 #include <memory>
 #include <optional>
 
-#include "hosts/digit_chooser.h"
 #include "hosts/host_facts.h"
 #include "hosts/key_bindings.h"
 #include "hosts/pad_buttons.h"
 #include "machine/keyboard.h"
+#include "overlays/digit_chooser.h"
 
 namespace lapo {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <thread>
 
-#include "hosts/library_chatter.h"
-#include "hosts/quit_signal.h"
+#include "platform/library_chatter.h"
+#include "platform/quit_signal.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "hosts/picture_layout.h"
-#include "hosts/toolkit_host.h"
 #include "machine/host.h"
 #include "sdl/window_identity.h"
+#include "toolkit/toolkit_host.h"
 
 namespace lapo {
 

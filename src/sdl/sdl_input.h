@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "hosts/player_keys.h"
 #include "hosts/typed_input.h"
 #include "machine/text_layer.h"
 #include "sdl/sdl_gamepad.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_video.h"
+#include "toolkit/player_keys.h"
 
 namespace lapo {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/toolkit_host.h"
+#include "toolkit/toolkit_host.h"
 
 namespace lapo {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/letters_read.h"
-#include "hosts/null_host.h"
+#include "headless/null_host.h"
 #include "machine/keyboard.h"
 #include "race/race_fixture.h"
 #include "race/race_loop.h"

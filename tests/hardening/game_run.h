@@ -17,8 +17,8 @@
 
 #include "app/run_game.h"
 #include "game/game.h"
-#include "hosts/script.h"
-#include "hosts/script_host.h"
+#include "headless/script.h"
+#include "headless/script_host.h"
 #include "machine/charset.h"
 #include "support/headless.h"
 #include "support/records_bytes.h"

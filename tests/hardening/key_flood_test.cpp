@@ -48,8 +48,7 @@ void press(const Key& key) {
 }
 
 std::string screenOf(const Machine& machine) {
-  if (!machine.describeProgram) return "";
-  const std::string report = machine.describeProgram();
+  const std::string report = hooksOf(machine).describe();
   const auto at = report.find("\"screen\":\"");
   if (at == std::string::npos) return "";
   const auto start = at + 10;

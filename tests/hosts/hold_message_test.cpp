@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "hosts/notice_box.h"
-#include "hosts/toolkit_host.h"
+#include "overlays/notice_box.h"
+#include "toolkit/toolkit_host.h"
 
 namespace lapo {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "hosts/toolkit_host.h"
 #include "machine/exits.h"
 #include "support/files.h"
+#include "toolkit/toolkit_host.h"
 
 namespace lapo {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "hosts/typing_overlay.h"
+#include "overlays/typing_overlay.h"
 
 namespace lapo {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/host_controls.h"
-#include "hosts/digit_chooser.h"
+#include "overlays/digit_chooser.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {

@@ -15,9 +15,18 @@
 
 namespace lapo {
 
+// The screen's letters and its typed line, as a test sets them.
+struct ScreenHooks : ProgramHooks {
+  std::string letters;
+  bool line = false;
+  std::string lettersRead() const override { return letters; }
+  bool lineFollows() const override { return line; }
+};
+
 class SdlHostTest : public ::testing::Test {
  public:
   SdlHostTest() {
+    machine.program = &hooks;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host = std::make_unique<SdlHost>(WindowSettings{1, false, false});
@@ -75,6 +84,7 @@ class SdlHostTest : public ::testing::Test {
   std::optional<std::string> poll() { return host->nextKey(InputMode::kPoll, machine); }
   std::optional<std::string> lineKey() { return host->nextKey(InputMode::kLine, machine); }
 
+  ScreenHooks hooks;
   Machine machine;
   std::unique_ptr<SdlHost> host;
 };

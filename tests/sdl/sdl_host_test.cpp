@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/typing_overlay.h"
 #include "machine/charset.h"
 #include "machine/compose.h"
+#include "overlays/typing_overlay.h"
 #include "sdl/sdl_host_fixture.h"
 #include "support/caps_lock_shown.h"
 
@@ -62,7 +62,7 @@ TEST_F(SdlHostTest, FullScreenTogglesTypeNothing) {
 }
 
 TEST_F(SdlHostTest, TheLineInputTakesTypedTextInShiftJisAndDropsWhatHasNone) {
-  machine.lineFollows = [] { return true; };  // the registration's slot, then its name
+  hooks.line = true;  // the registration's slot, then its name
   EXPECT_FALSE(SDL_IsTextInputActive());
   EXPECT_EQ(poll(), std::nullopt);
   EXPECT_TRUE(SDL_IsTextInputActive());  // on from the slot's poll
@@ -83,7 +83,7 @@ TEST_F(SdlHostTest, TheLineInputTakesTypedTextInShiftJisAndDropsWhatHasNone) {
   EXPECT_EQ(lineKey(), "\b");
   EXPECT_EQ(lineKey(), "\r");
   // The next screen's poll reads plain key presses again.
-  machine.lineFollows = [] { return false; };
+  hooks.line = false;
   EXPECT_EQ(poll(), std::nullopt);
   EXPECT_FALSE(SDL_IsTextInputActive());
   press(SDLK_y, SDL_SCANCODE_Y);
@@ -229,7 +229,7 @@ TEST_F(SdlHostTest, PresentsOnlyWhenTheScreenChanged) {
 // The window tells Caps Lock for a letter the screen reads that came in upper case by Caps Lock;
 // not for one upper case by Shift, nor for one the screen does not read. The key comes as typed.
 TEST_F(SdlHostTest, CapsLockIsToldForALetterTheScreenReadsThatCameInUpperCase) {
-  machine.lettersRead = [] { return std::string("qs"); };
+  hooks.letters = "qs";
   struct Case {
     const char* what;
     SDL_Keycode key;

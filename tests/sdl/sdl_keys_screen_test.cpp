@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/host_controls.h"
-#include "hosts/keys_screen.h"
 #include "machine/compose.h"
+#include "overlays/keys_screen.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {

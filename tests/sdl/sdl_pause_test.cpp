@@ -10,10 +10,10 @@
 #include <sstream>
 #include <vector>
 
-#include "hosts/help_overlay.h"
-#include "hosts/pause_overlay.h"
-#include "hosts/recording_host.h"
+#include "headless/recording_host.h"
 #include "machine/compose.h"
+#include "overlays/help_overlay.h"
+#include "overlays/pause_overlay.h"
 #include "sdl/sdl_host_fixture.h"
 
 namespace lapo {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "hosts/caps_lock_notice.h"
+#include "overlays/caps_lock_notice.h"
 
 namespace lapo::testing {
 

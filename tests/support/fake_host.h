@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/null_host.h"
+#include "headless/null_host.h"
 
 namespace lapo::testing {
 

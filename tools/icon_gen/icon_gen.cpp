@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/null_host.h"
+#include "headless/null_host.h"
 #include "images/image_bank.h"
 #include "machine/screen_services.h"
 

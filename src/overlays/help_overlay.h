@@ -1,0 +1,36 @@
+// The controls, keyboard and gamepad, over the picture after F1, until any key: the game's
+// controls as the program handed them and the player bound them, then the host's own keys.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hosts/key_bindings.h"
+#include "machine/compose.h"
+#include "overlays/notice_box.h"
+
+namespace lapo {
+
+// One line of the help: what it does, its key, its gamepad button, each in its column.
+struct HelpLine {
+  std::string label;
+  std::string key;
+  std::string button;
+};
+// Where the key and the button columns start, in cells from the line's start: the longest
+// label and the longest key with a button beside it end a blank before them.
+inline constexpr std::size_t kHelpKeyColumn = 18;
+inline constexpr std::size_t kHelpButtonColumn = 36;
+
+// With `keysScreen`, the host offers the Keys screen (F3) too.
+std::vector<HelpLine> helpLines(const KeyBindings& bindings, bool keysScreen);
+// The cells the help's lines take, centred on the screen; the box goes half a cell round them.
+NoticeCells helpCells(std::span<const HelpLine> lines);
+int helpLineWidth(const HelpLine& line);
+
+ComposedRows drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb,
+                             std::span<const HelpLine> lines);
+
+}  // namespace lapo
