@@ -140,7 +140,7 @@ void BM_GhostDisplayFrame(benchmark::State& state) {
     return;
   }
   std::vector<std::uint32_t> picture(kComposedPixels);
-  const std::span<std::uint32_t, kComposedPixels> out(picture.data(), kComposedPixels);
+  const Picture out(picture.data(), kComposedPixels);
   float clock = 0;
   for (auto _ : state) {
     const GhostStep& step = ghostStepAt(*track, clock);

@@ -64,8 +64,8 @@ ComposedRows GhostShow::drawOver(const Game& game, std::span<std::uint32_t> pict
   const std::optional<GhostStep> step = shown(game);
   if (!step || picture.size() != static_cast<std::size_t>(kComposedPixels)) return {};
   const Image& car = images_.car(step->heading);
-  drawOverlayImage(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
-                   step->carX, step->carY, car, game.services.machine().palette, inFront);
+  drawOverlayImage(Picture(picture.data(), kComposedPixels), step->carX, step->carY, car,
+                   game.services.machine().palette, inFront);
   return pixelRows(step->carY, car.height());
 }
 

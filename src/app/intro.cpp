@@ -23,7 +23,7 @@ constexpr std::int64_t kPauseIterations = 15000;  // thirty start-up frame waits
 
 void drawTopWall(Game& game, const ImageBank& images) {
   for (int x = kWallFirstX; x <= kWallLastX; x += kWallStep) {
-    game.services.drawImage(x, kBlockSpot.y, images.image(Picture::kBlock));
+    game.services.drawImage(x, kBlockSpot.y, images.image(BankImage::kBlock));
   }
 }
 

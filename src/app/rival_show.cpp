@@ -80,9 +80,8 @@ std::vector<std::optional<GhostStep>> RivalShow::shown(const Game& game) const {
   return places;
 }
 
-ComposedRows drawRivalMarks(std::span<std::uint32_t, kComposedPixels> out,
-                            const std::vector<RivalMark>& marks, const Palette& palette,
-                            const ImageInFront& inFront) {
+ComposedRows drawRivalMarks(Picture out, const std::vector<RivalMark>& marks,
+                            const Palette& palette, const ImageInFront& inFront) {
   ComposedRows rows;
   for (const RivalMark& mark : marks) {
     const int left = nameLeft(mark, smallTextWidth(mark.name));
@@ -108,8 +107,8 @@ ComposedRows RivalShow::drawOver(const Game& game, std::span<std::uint32_t> pict
     marks.push_back(
         {&car, step->carX, step->carY, rivals_[i].name, kRivalTints[i % kRivalTints.size()]});
   }
-  return drawRivalMarks(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
-                        marks, game.services.machine().palette, inFront);
+  return drawRivalMarks(Picture(picture.data(), kComposedPixels), marks,
+                        game.services.machine().palette, inFront);
 }
 
 std::string RivalShow::dumpMember(const Game& game) const {

@@ -32,9 +32,8 @@ struct RivalMark {
 // beside its car (right of it, or left of it where the right would cross the frame of the
 // course's field), then every car in its tint, so that a name is never drawn over a car. Gives
 // the rows drawn on.
-ComposedRows drawRivalMarks(std::span<std::uint32_t, kComposedPixels> out,
-                            const std::vector<RivalMark>& marks, const Palette& palette,
-                            const ImageInFront& inFront = {});
+ComposedRows drawRivalMarks(Picture out, const std::vector<RivalMark>& marks,
+                            const Palette& palette, const ImageInFront& inFront = {});
 
 class RivalShow {
  public:

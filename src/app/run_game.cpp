@@ -115,7 +115,7 @@ class GameHooks : public ProgramHooks {
            (ghostShow_ != nullptr ? "," + ghostShow_->dumpMember(game_) : "") +
            (rivals_ != nullptr ? "," + rivals_->dumpMember(game_) : "");
   }
-  ComposedRows drawOverlays(std::span<std::uint32_t> picture) const override {
+  ComposedRows drawOverlays(Picture picture) const override {
     if (ghostShow_ == nullptr && rivals_ == nullptr) return {};
     const ImageInFront car = playerCarInFront(game_, images_);
     ComposedRows rows;

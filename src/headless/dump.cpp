@@ -103,9 +103,9 @@ void writeDumpSet(const std::filesystem::path& dir, std::string_view name, const
   const std::string base = std::string(name);
   writeFile(dir / (base + ".pgm"), planeAsPgm(machine.plane));
   std::vector<std::uint32_t> rgb(kComposedPixels);
-  const std::span<std::uint32_t, kComposedPixels> screen(rgb.data(), kComposedPixels);
+  const Picture screen(rgb.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, screen);
-  hooksOf(machine).drawOverlays(rgb);
+  hooksOf(machine).drawOverlays(screen);
   writePng(dir / (base + ".png"), screen);
   writeFile(dir / (base + ".txt"), textLayerAsUtf8(machine.text));
   writeFile(dir / (base + ".colours.txt"), textColoursGrid(machine.text));

@@ -16,13 +16,11 @@ namespace lapo {
 
 #ifdef LAPO_NO_PNG
 
-void writePng(const std::filesystem::path& /*path*/,
-              std::span<const std::uint32_t, kComposedPixels> /*rgb*/) {}
+void writePng(const std::filesystem::path& /*path*/, PictureView /*rgb*/) {}
 
 #else
 
-void writePng(const std::filesystem::path& path,
-              std::span<const std::uint32_t, kComposedPixels> rgb) {
+void writePng(const std::filesystem::path& path, PictureView rgb) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(rgb.size() * 3);
   for (const std::uint32_t word : rgb) {

@@ -12,7 +12,6 @@ namespace lapo {
 // `rgb` holds one 0x00RRGGBB word per pixel, rows from the top, as composeScreen gives them.
 // Throws std::runtime_error naming the file when it cannot be written. Built without libpng
 // (the browser's build), it writes nothing.
-void writePng(const std::filesystem::path& path,
-              std::span<const std::uint32_t, kComposedPixels> rgb);
+void writePng(const std::filesystem::path& path, PictureView rgb);
 
 }  // namespace lapo

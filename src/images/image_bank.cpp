@@ -12,7 +12,7 @@ namespace lapo {
 namespace {
 
 struct BuildStep {
-  Picture picture;
+  BankImage picture;
   int direction;  // for a car: the heading it points in
   int firstRow;   // where its numbers start in the image tables
   int left;
@@ -23,12 +23,12 @@ struct BuildStep {
 // The obstacles are plotted where the bottom wall will stand, the cars where the race starts,
 // the block at the top-left corner of the wall. The last car and the block stay on the services.
 constexpr BuildStep car(int heading, int firstRow) {
-  return {Picture::kCar, heading, firstRow, kStartSpot.x, kStartSpot.y, kCarSize};
+  return {BankImage::kCar, heading, firstRow, kStartSpot.x, kStartSpot.y, kCarSize};
 }
 
 constexpr BuildStep kBuildSteps[] = {
-    {Picture::kObstacleB, 0, 159, kObstacleBSpot.x, kObstacleBSpot.y, kObstacleSize},
-    {Picture::kObstacleA, 0, 135, kObstacleASpot.x, kObstacleASpot.y, kObstacleSize},
+    {BankImage::kObstacleB, 0, 159, kObstacleBSpot.x, kObstacleBSpot.y, kObstacleSize},
+    {BankImage::kObstacleA, 0, 135, kObstacleASpot.x, kObstacleASpot.y, kObstacleSize},
     car(1, 0),
     car(2, 15),
     car(3, 30),
@@ -37,7 +37,7 @@ constexpr BuildStep kBuildSteps[] = {
     car(6, 75),
     car(7, 90),
     car(8, 105),
-    {Picture::kBlock, 0, 120, kBlockSpot.x, kBlockSpot.y, kBlockSize},
+    {BankImage::kBlock, 0, 120, kBlockSpot.x, kBlockSpot.y, kBlockSize},
 };
 
 // A plain set of every pixel, zeros included, so nothing of a picture plotted there before
@@ -51,15 +51,15 @@ void plotPicture(ScreenServices& services, const BuildStep& step) {
 
 // The bank's image of `picture`, for a const bank or not.
 template <typename Bank>
-auto& pictureIn(Bank& bank, Picture picture, int heading) {
+auto& pictureIn(Bank& bank, BankImage picture, int heading) {
   switch (picture) {
-    case Picture::kCar:
+    case BankImage::kCar:
       return bank.carImage[static_cast<std::size_t>(heading)];
-    case Picture::kObstacleA:
+    case BankImage::kObstacleA:
       return bank.obstacleA;
-    case Picture::kObstacleB:
+    case BankImage::kObstacleB:
       return bank.obstacleB;
-    case Picture::kBlock:
+    case BankImage::kBlock:
       break;
   }
   return bank.blockImage;
@@ -67,11 +67,11 @@ auto& pictureIn(Bank& bank, Picture picture, int heading) {
 
 }  // namespace
 
-const Image& ImageBank::image(Picture picture, int heading) const {
+const Image& ImageBank::image(BankImage picture, int heading) const {
   return pictureIn(*this, picture, heading);
 }
 
-Image& ImageBank::image(Picture picture, int heading) {
+Image& ImageBank::image(BankImage picture, int heading) {
   return pictureIn(*this, picture, heading);
 }
 
@@ -82,7 +82,7 @@ void buildImageBank(ScreenServices& services, GameState& state, ImageBank& bank)
     const int bottom = step.top + step.size - 1;
     bank.image(step.picture, step.direction) = services.capture(step.left, step.top, right, bottom);
     // Each heading stays on the screen for one frame before the next is plotted over it.
-    if (step.picture == Picture::kCar) frameWait(services, state);
+    if (step.picture == BankImage::kCar) frameWait(services, state);
   }
 }
 

@@ -33,7 +33,7 @@ inline constexpr int kWallStep = 10;
 inline constexpr int kWallLastX = 611;
 
 // The pictures of the bank; the car has one for each heading.
-enum class Picture { kCar, kBlock, kObstacleA, kObstacleB };
+enum class BankImage { kCar, kBlock, kObstacleA, kObstacleB };
 
 struct ImageBank {
   std::array<Image, 9> carImage;  // indexed by Direction, 1-8; [0] is unused
@@ -42,9 +42,9 @@ struct ImageBank {
   Image obstacleB;
 
   // `heading` (1-8) only for the car.
-  const Image& image(Picture picture, int heading = 0) const;
-  Image& image(Picture picture, int heading = 0);
-  const Image& car(int heading) const { return image(Picture::kCar, heading); }
+  const Image& image(BankImage picture, int heading = 0) const;
+  Image& image(BankImage picture, int heading = 0);
+  const Image& car(int heading) const { return image(BankImage::kCar, heading); }
 };
 
 // Plots every picture and captures it into `bank`, with a frame wait after each heading of the

@@ -34,7 +34,7 @@ std::uint32_t textShade(int colour) {
 // The plane's pixels from `first` to `first + count` (indexes into the plane) through the
 // palette.
 void drawPlaneSpan(const GraphicsPlane& plane, const Shades& shades, int first, int count,
-                   std::span<std::uint32_t, kComposedPixels> out) {
+                   Picture out) {
   // Plain pointers keep this loop fast in unoptimised builds too.
   const ColourNumber* pixel = plane.pixels().data() + first;
   const std::uint32_t* shade = shades.data();
@@ -42,8 +42,7 @@ void drawPlaneSpan(const GraphicsPlane& plane, const Shades& shades, int first, 
   for (int i = 0; i < count; ++i) shown[i] = shade[pixel[i] & 15u];
 }
 
-void drawPlane(const GraphicsPlane& plane, const Shades& shades,
-               std::span<std::uint32_t, kComposedPixels> out) {
+void drawPlane(const GraphicsPlane& plane, const Shades& shades, Picture out) {
   drawPlaneSpan(plane, shades, 0, kComposedPixels, out);
 }
 
@@ -55,8 +54,8 @@ struct GlyphLines {
 
 // One cell's share of a glyph: `half` 0 is the left eight pixels, 1 the right eight of a
 // two-byte character.
-void drawCell(const Glyph& glyph, int half, int row, int column, int colour,
-              std::span<std::uint32_t, kComposedPixels> out, GlyphLines lines = {}) {
+void drawCell(const Glyph& glyph, int half, int row, int column, int colour, Picture out,
+              GlyphLines lines = {}) {
   const std::uint32_t shade = textShade(colour);
   const int shift = 8 - 8 * half;
   std::uint32_t* cellTop =
@@ -75,8 +74,7 @@ void drawCell(const Glyph& glyph, int half, int row, int column, int colour,
 // cell's colour. A lead without its trail, or a pair without a glyph, shows nothing.
 // Draws the character that starts at `column`; returns the cells it takes (a lead without its
 // trail takes one and shows nothing).
-int drawCharacter(const TextLayer& text, int row, int column,
-                  std::span<std::uint32_t, kComposedPixels> out, GlyphLines lines = {}) {
+int drawCharacter(const TextLayer& text, int row, int column, Picture out, GlyphLines lines = {}) {
   const TextCell& cell = text.cell(row, column);
   if (cell.part == CellPart::kSingle) {
     if (const Glyph* glyph = findGlyph(cell.byte)) {
@@ -95,8 +93,7 @@ int drawCharacter(const TextLayer& text, int row, int column,
   return 1;
 }
 
-void drawRow(const TextLayer& text, int row, std::span<std::uint32_t, kComposedPixels> out,
-             GlyphLines lines = {}) {
+void drawRow(const TextLayer& text, int row, Picture out, GlyphLines lines = {}) {
   for (int column = 1; column <= kTextColumns;) {
     column += drawCharacter(text, row, column, out, lines);
   }
@@ -104,7 +101,7 @@ void drawRow(const TextLayer& text, int row, std::span<std::uint32_t, kComposedP
 
 // One pixel row again: the plane's row, then the text's glyph line over it.
 void composePixelRow(const GraphicsPlane& plane, const Shades& shades, const TextLayer& text, int y,
-                     std::span<std::uint32_t, kComposedPixels> out) {
+                     Picture out) {
   drawPlaneSpan(plane, shades, y * kScreenWidth, kScreenWidth, out);
   const int line = y % kCellHeight;
   drawRow(text, y / kCellHeight + 1, out, {line, line + 1});
@@ -112,7 +109,7 @@ void composePixelRow(const GraphicsPlane& plane, const Shades& shades, const Tex
 
 // One text cell again with the other half of its character: the plane behind, then the glyph.
 void composeCell(const GraphicsPlane& plane, const Shades& shades, const TextLayer& text, int row,
-                 int column, std::span<std::uint32_t, kComposedPixels> out) {
+                 int column, Picture out) {
   const CellPart part = text.cell(row, column).part;
   const int first = part == CellPart::kTrail && column > 1 ? column - 1 : column;
   const int last = part == CellPart::kLead && column < kTextColumns ? column + 1 : column;
@@ -124,8 +121,8 @@ void composeCell(const GraphicsPlane& plane, const Shades& shades, const TextLay
 }
 
 // A whole glyph with its top-left corner at (left, top), cut at the right edge of the screen.
-void drawGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph, int left, int top,
-               std::uint32_t ink, bool underlined) {
+void drawGlyph(Picture out, const Glyph& glyph, int left, int top, std::uint32_t ink,
+               bool underlined) {
   for (int y = 0; y < kCellHeight; ++y) {
     for (int x = 0; x < glyph.width && left + x < kScreenWidth; ++x) {
       if (glyph.set(x, y) || (underlined && y == kCellHeight - 1)) {
@@ -143,8 +140,8 @@ std::uint32_t paletteShade(const Palette& palette, int colour) {
   return rgb((entry.red & 15u) * 17u, (entry.green & 15u) * 17u, (entry.blue & 15u) * 17u);
 }
 
-void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int column,
-                     std::string_view sjis, std::uint32_t ink, bool underlined) {
+void drawOverlayText(Picture out, int row, int column, std::string_view sjis, std::uint32_t ink,
+                     bool underlined) {
   const int top = (row - 1) * kCellHeight;
   for (std::size_t pos = 0; pos < sjis.size() && column <= kTextColumns;) {
     const int length = charLength(sjis, pos);
@@ -165,8 +162,7 @@ ComposedRows pixelRows(int top, int height) {
   return rows;
 }
 
-void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
-                    int height, std::uint32_t colour) {
+void fillOverlayBox(Picture out, int x, int y, int width, int height, std::uint32_t colour) {
   const int left = std::max(x, 0);
   const int right = std::min(x + width, kScreenWidth);
   for (int row = std::max(y, 0); row < std::min(y + height, kScreenHeight); ++row) {
@@ -176,8 +172,8 @@ void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y,
   }
 }
 
-void drawOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                      const Image& image, const Palette& palette, const ImageInFront& inFront) {
+void drawOverlayImage(Picture out, int left, int top, const Image& image, const Palette& palette,
+                      const ImageInFront& inFront) {
   const Shades shades = paletteShades(palette);
   forEachOverlaidPixel(out, left, top, image, inFront,
                        [&shades](std::uint32_t& shown, ColourNumber colour) {
@@ -186,14 +182,13 @@ void drawOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, i
 }
 
 void composeScreen(const GraphicsPlane& plane, const Palette& palette, const TextLayer& text,
-                   std::span<std::uint32_t, kComposedPixels> out) {
+                   Picture out) {
   drawPlane(plane, paletteShades(palette), out);
   for (int row = 1; row <= kTextRows; ++row) drawRow(text, row, out);
 }
 
 ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
-                            const TextLayer& text, ComposedFrom& from,
-                            std::span<std::uint32_t, kComposedPixels> out,
+                            const TextLayer& text, ComposedFrom& from, Picture out,
                             const ComposedRows& stale) {
   ComposedRows rows;
   if (!from.composed || !(palette == from.palette)) {

@@ -13,12 +13,15 @@
 namespace lapo {
 
 inline constexpr int kComposedPixels = kScreenWidth * kScreenHeight;
+// A composed picture of the whole screen, one 0x00RRGGBB word a pixel, rows from the top.
+using Picture = std::span<std::uint32_t, kComposedPixels>;
+using PictureView = std::span<const std::uint32_t, kComposedPixels>;
 
 // One 0x00RRGGBB word per pixel, rows from the top. A palette level L shows as L * 17; a set
 // glyph pixel shows in its cell's text colour (bit 0 blue, bit 1 red, bit 2 green), every
 // other pixel, blank cells included, shows the graphics behind.
 void composeScreen(const GraphicsPlane& plane, const Palette& palette, const TextLayer& text,
-                   std::span<std::uint32_t, kComposedPixels> out);
+                   Picture out);
 
 // What a composed picture was composed from: the versions of the plane's rows and of the text
 // layer's cells, and the palette. Nothing composed yet when `composed` is false.
@@ -51,8 +54,7 @@ void forEachBand(const ComposedRows& rows, Band band) {
 // returns the rows written. The `stale` rows are composed again whatever changed: a host drew
 // over them.
 ComposedRows composeChanges(const GraphicsPlane& plane, const Palette& palette,
-                            const TextLayer& text, ComposedFrom& from,
-                            std::span<std::uint32_t, kComposedPixels> out,
+                            const TextLayer& text, ComposedFrom& from, Picture out,
                             const ComposedRows& stale = {});
 
 // The rows from `top` on, `height` of them, cut at the screen's edges: where something drawn over
@@ -65,13 +67,12 @@ std::uint32_t paletteShade(const Palette& palette, int colour);
 // Text a host draws over a composed picture (an input method's composition, a notice); it never
 // enters the text layer. Each character of `sjis` from (row, column) on, in `ink`, as far as
 // the screen's right edge; with a line along the bottom of each glyph when `underlined`.
-void drawOverlayText(std::span<std::uint32_t, kComposedPixels> out, int row, int column,
-                     std::string_view sjis, std::uint32_t ink, bool underlined);
+void drawOverlayText(Picture out, int row, int column, std::string_view sjis, std::uint32_t ink,
+                     bool underlined);
 
 // A filled box a host draws over a composed picture (the back of a notice), `width` x `height`
 // pixels from (x, y), cut at the screen's edges.
-void fillOverlayBox(std::span<std::uint32_t, kComposedPixels> out, int x, int y, int width,
-                    int height, std::uint32_t colour);
+void fillOverlayBox(Picture out, int x, int y, int width, int height, std::uint32_t colour);
 
 // An image of the plane where it stands, which stays in front of what is drawn over the
 // picture (the player's car, in front of a ghost): none when `image` is null.
@@ -97,8 +98,8 @@ constexpr std::uint32_t halfAndHalf(std::uint32_t a, std::uint32_t b) {
 // colour number is not 0, that is on the screen and not behind the ink of `inFront`; `shown` is
 // the picture's pixel beneath it.
 template <typename Mix>
-void forEachOverlaidPixel(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                          const Image& image, const ImageInFront& inFront, Mix mix) {
+void forEachOverlaidPixel(Picture out, int left, int top, const Image& image,
+                          const ImageInFront& inFront, Mix mix) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const ColourNumber colour = image.at(x, y);
@@ -114,7 +115,7 @@ void forEachOverlaidPixel(std::span<std::uint32_t, kComposedPixels> out, int lef
 // enters the plane. Each pixel of the image whose colour number is not 0 shows half its palette
 // shade and half what lies beneath, with the image's top-left corner at (left, top); what
 // falls off the screen, and what lies behind the ink of `inFront`, is left as it is.
-void drawOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                      const Image& image, const Palette& palette, const ImageInFront& inFront = {});
+void drawOverlayImage(Picture out, int left, int top, const Image& image, const Palette& palette,
+                      const ImageInFront& inFront = {});
 
 }  // namespace lapo

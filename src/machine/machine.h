@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/clock.h"
+#include "machine/compose.h"
 #include "machine/graphics_plane.h"
 #include "machine/text_layer.h"
 
@@ -24,9 +25,7 @@ class ProgramHooks {
   // What the program draws over the composed picture (one 0x00RRGGBB word a pixel, 640 x 400),
   // never into the plane or the text layer: hosts call it after composing. It gives the rows it
   // drew on (compose.h's pixelRows).
-  virtual std::bitset<kScreenHeight> drawOverlays(std::span<std::uint32_t> /*picture*/) const {
-    return {};
-  }
+  virtual ComposedRows drawOverlays(Picture /*picture*/) const { return {}; }
   // The lower-case letters the program's screen reads while it polls now, so that a host can
   // tell the player that Caps Lock is on when one of them comes in upper case (a different
   // key); empty for a screen that reads none or takes any key alike.

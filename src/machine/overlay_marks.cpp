@@ -8,8 +8,7 @@ namespace lapo {
 
 namespace {
 
-void plot(std::span<std::uint32_t, kComposedPixels> out, int x, int y, std::uint32_t ink,
-          const ImageInFront& inFront) {
+void plot(Picture out, int x, int y, std::uint32_t ink, const ImageInFront& inFront) {
   if (GraphicsPlane::onScreen(x, y) && !inFront.inks(x, y)) {
     out[static_cast<std::size_t>(y * kScreenWidth + x)] = ink;
   }
@@ -31,8 +30,8 @@ void forEachSmallCharacter(std::string_view sjis, Each each) {
   }
 }
 
-void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& glyph, int left,
-                    int top, std::uint32_t ink, const ImageInFront& inFront) {
+void drawSmallGlyph(Picture out, const Glyph& glyph, int left, int top, std::uint32_t ink,
+                    const ImageInFront& inFront) {
   for (int y = 0; y < kSmallTextHeight; ++y) {
     for (int x = 0; x < glyph.width / 2; ++x) {
       if (anyOfTwoByTwo(glyph, x, y)) plot(out, left + x, top + y, ink, inFront);
@@ -42,8 +41,8 @@ void drawSmallGlyph(std::span<std::uint32_t, kComposedPixels> out, const Glyph& 
 
 }  // namespace
 
-void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                            const Image& image, const Palette& palette, std::uint32_t tint,
+void drawTintedOverlayImage(Picture out, int left, int top, const Image& image,
+                            const Palette& palette, std::uint32_t tint,
                             const ImageInFront& inFront) {
   forEachOverlaidPixel(
       out, left, top, image, inFront, [&palette, tint](std::uint32_t& shown, ColourNumber colour) {
@@ -51,8 +50,8 @@ void drawTintedOverlayImage(std::span<std::uint32_t, kComposedPixels> out, int l
       });
 }
 
-int drawSmallOverlayText(std::span<std::uint32_t, kComposedPixels> out, int left, int top,
-                         std::string_view sjis, std::uint32_t ink, const ImageInFront& inFront) {
+int drawSmallOverlayText(Picture out, int left, int top, std::string_view sjis, std::uint32_t ink,
+                         const ImageInFront& inFront) {
   int x = left;
   forEachSmallCharacter(sjis, [&](const Glyph* glyph, int width) {
     if (glyph != nullptr) drawSmallGlyph(out, *glyph, x, top, ink, inFront);

@@ -14,7 +14,7 @@ constexpr int kFirstColumn = (kTextColumns - kTextLength) / 2 + 1;
 
 }  // namespace
 
-ComposedRows drawCapsLockNotice(std::span<std::uint32_t, kComposedPixels> rgb) {
+ComposedRows drawCapsLockNotice(Picture rgb) {
   const ComposedRows rows =
       drawNoticeBox(rgb, {kTextRows, kTextRows, kFirstColumn, kFirstColumn + kTextLength - 1});
   drawOverlayText(rgb, kTextRows, kFirstColumn, kCapsLockText, kNoticeInk, false);

@@ -12,6 +12,6 @@ namespace lapo {
 
 inline constexpr std::chrono::milliseconds kCapsLockNoticeShown{2000};
 
-ComposedRows drawCapsLockNotice(std::span<std::uint32_t, kComposedPixels> rgb);
+ComposedRows drawCapsLockNotice(Picture rgb);
 
 }  // namespace lapo

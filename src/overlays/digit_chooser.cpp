@@ -24,7 +24,7 @@ int chooserColumn(int digit) {
   return kDigitsColumn + 2 * digit;
 }
 
-ComposedRows drawChooserOverlay(std::span<std::uint32_t, kComposedPixels> rgb, int digit) {
+ComposedRows drawChooserOverlay(Picture rgb, int digit) {
   const ComposedRows rows =
       drawNoticeBox(rgb, {kChooserRow, kChooserRow, kFirstColumn, kLastColumn});
   drawOverlayText(rgb, kChooserRow, kFirstColumn, kLabel, kNoticeInk, false);

@@ -24,7 +24,7 @@ class DigitChooser {
   int digit_ = 1;  // the first player's slot, and the first course
 };
 
-ComposedRows drawChooserOverlay(std::span<std::uint32_t, kComposedPixels> rgb, int digit);
+ComposedRows drawChooserOverlay(Picture rgb, int digit);
 
 // Where a digit of the chooser stands, for the tests: its text cell.
 inline constexpr int kChooserRow = 25;

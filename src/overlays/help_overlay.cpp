@@ -178,8 +178,7 @@ NoticeCells helpCells(std::span<const HelpLine> lines) {
   return {kFirstRow, kFirstRow + count - 1, first, first + width - 1};
 }
 
-ComposedRows drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb,
-                             std::span<const HelpLine> lines) {
+ComposedRows drawHelpOverlay(Picture rgb, std::span<const HelpLine> lines) {
   const NoticeCells cells = helpCells(lines);
   const ComposedRows rows = drawNoticeBox(rgb, cells);
   for (std::size_t line = 0; line < lines.size(); ++line) {

@@ -30,7 +30,6 @@ std::vector<HelpLine> helpLines(const KeyBindings& bindings, bool keysScreen);
 NoticeCells helpCells(std::span<const HelpLine> lines);
 int helpLineWidth(const HelpLine& line);
 
-ComposedRows drawHelpOverlay(std::span<std::uint32_t, kComposedPixels> rgb,
-                             std::span<const HelpLine> lines);
+ComposedRows drawHelpOverlay(Picture rgb, std::span<const HelpLine> lines);
 
 }  // namespace lapo

@@ -106,7 +106,7 @@ void KeysScreen::onButton(PadButton button) {
   if (button == PadButton::kB) close();
 }
 
-ComposedRows KeysScreen::draw(std::span<std::uint32_t, kComposedPixels> rgb) const {
+ComposedRows KeysScreen::draw(Picture rgb) const {
   const std::vector<std::size_t> rows = bindings_.bindable();
   const int lastRow =
       kFirstRow + static_cast<int>(rows.size()) + 3 + static_cast<int>(std::size(kHints)) + 1;

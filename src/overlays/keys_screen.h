@@ -33,7 +33,7 @@ class KeysScreen {
   bool waiting() const { return waiting_; }
   const std::string& told() const { return told_; }
 
-  ComposedRows draw(std::span<std::uint32_t, kComposedPixels> rgb) const;
+  ComposedRows draw(Picture rgb) const;
 
  private:
   void move(int by);

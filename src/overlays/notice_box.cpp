@@ -12,8 +12,7 @@ constexpr std::uint32_t kNoticeEdge = 0x00A0A0C0;
 
 }  // namespace
 
-ComposedRows drawNoticeBox(std::span<std::uint32_t, kComposedPixels> rgb,
-                           const NoticeCells& cells) {
+ComposedRows drawNoticeBox(Picture rgb, const NoticeCells& cells) {
   const int left = (cells.firstColumn - 1) * kCellWidth - kCellWidth / 2;
   const int top = (cells.firstRow - 1) * kCellHeight - kCellHeight / 2;
   const int width = (cells.lastColumn - cells.firstColumn + 2) * kCellWidth;

@@ -22,6 +22,6 @@ struct NoticeCells {
 };
 
 // Gives the rows the box covers, as every notice drawn in it does.
-ComposedRows drawNoticeBox(std::span<std::uint32_t, kComposedPixels> rgb, const NoticeCells& cells);
+ComposedRows drawNoticeBox(Picture rgb, const NoticeCells& cells);
 
 }  // namespace lapo

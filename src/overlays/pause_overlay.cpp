@@ -13,7 +13,7 @@ constexpr char kPauseText[] = "PAUSE";
 
 }  // namespace
 
-ComposedRows drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb) {
+ComposedRows drawPauseOverlay(Picture rgb) {
   constexpr int kLastColumn = kPauseColumn + static_cast<int>(sizeof kPauseText) - 2;
   const ComposedRows rows = drawNoticeBox(rgb, {kPauseRow, kPauseRow, kPauseColumn, kLastColumn});
   drawOverlayText(rgb, kPauseRow, kPauseColumn, kPauseText, kNoticeInk, false);

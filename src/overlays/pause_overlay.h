@@ -8,6 +8,6 @@
 
 namespace lapo {
 
-ComposedRows drawPauseOverlay(std::span<std::uint32_t, kComposedPixels> rgb);
+ComposedRows drawPauseOverlay(Picture rgb);
 
 }  // namespace lapo

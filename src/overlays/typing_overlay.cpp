@@ -11,8 +11,7 @@ constexpr std::uint32_t kCompositionInk = 0x00FFFFFF;
 
 }  // namespace
 
-ComposedRows drawComposition(std::span<std::uint32_t, kComposedPixels> rgb, const TextLayer& text,
-                             std::string_view utf8) {
+ComposedRows drawComposition(Picture rgb, const TextLayer& text, std::string_view utf8) {
   drawOverlayText(rgb, text.row(), text.column(), toShiftJisDropping(utf8), kCompositionInk, true);
   return pixelRows((text.row() - 1) * kCellHeight, kCellHeight);
 }
@@ -27,7 +26,7 @@ CellPlace cursorCell(const TextLayer& text) {
   return {kTextRows, kTextColumns};
 }
 
-ComposedRows drawTextCursor(std::span<std::uint32_t, kComposedPixels> rgb, CellPlace place) {
+ComposedRows drawTextCursor(Picture rgb, CellPlace place) {
   const int top = (place.row - 1) * kCellHeight;
   const int left = (place.column - 1) * kCellWidth;
   for (int y = top; y < top + kCellHeight; ++y) {

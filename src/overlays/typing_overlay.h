@@ -13,8 +13,7 @@
 namespace lapo {
 
 // Each draws over the rows of one text row, which it gives.
-ComposedRows drawComposition(std::span<std::uint32_t, kComposedPixels> rgb, const TextLayer& text,
-                             std::string_view utf8);
+ComposedRows drawComposition(Picture rgb, const TextLayer& text, std::string_view utf8);
 
 // The cursor blinks: shown for the first half of every period, counted from the last key.
 inline constexpr std::int64_t kCursorBlinkMillis = 800;
@@ -29,6 +28,6 @@ struct CellPlace {
 // row 25, the last cell, as the row scrolls away only when typed into).
 CellPlace cursorCell(const TextLayer& text);
 // The cursor over the composed picture: the cell at `place` in inverted colours.
-ComposedRows drawTextCursor(std::span<std::uint32_t, kComposedPixels> rgb, CellPlace place);
+ComposedRows drawTextCursor(Picture rgb, CellPlace place);
 
 }  // namespace lapo

@@ -21,7 +21,7 @@ constexpr int kNoSecondLine = -1;
 // the other held at `at`. With `alsoAt`, each value is placed on that second line too, right
 // after the first, so two parallel walls grow together.
 struct Run {
-  Picture picture;
+  BankImage picture;
   Along along;
   int first;
   int last;
@@ -38,40 +38,40 @@ constexpr int kBottomWallY = 241;
 constexpr int kRightWallX = 620;
 constexpr Run kOuterWall[] = {
     // the bottom wall, the top-right corner, the left and right walls
-    {Picture::kBlock, Along::kX, kFirstAfterCorner, kWallLastX, kWallStep, kBottomWallY},
-    {Picture::kBlock, Along::kX, kRightWallX, kRightWallX, kWallStep, kBlockSpot.y},
-    {Picture::kBlock, Along::kY, kFirstAfterCorner, kBottomWallY, kWallStep, kBlockSpot.x,
+    {BankImage::kBlock, Along::kX, kFirstAfterCorner, kWallLastX, kWallStep, kBottomWallY},
+    {BankImage::kBlock, Along::kX, kRightWallX, kRightWallX, kWallStep, kBlockSpot.y},
+    {BankImage::kBlock, Along::kY, kFirstAfterCorner, kBottomWallY, kWallStep, kBlockSpot.x,
      kRightWallX},
 };
 
 // A walled-off island with the track as the ring around it; one obstacle in the bottom lane.
 constexpr Run kCourse1[] = {
-    {Picture::kBlock, Along::kX, 91, 531, 10, 61, 181},
-    {Picture::kBlock, Along::kY, 71, 171, 10, 91, 531},
-    {Picture::kObstacleB, Along::kX, 400, 400, 50, 215},
+    {BankImage::kBlock, Along::kX, 91, 531, 10, 61, 181},
+    {BankImage::kBlock, Along::kY, 71, 171, 10, 91, 531},
+    {BankImage::kObstacleB, Along::kX, 400, 400, 50, 215},
 };
 
 // A wall that closes the top lane at the start line, and six obstacles in a row past its end.
 constexpr Run kCourse2[] = {
-    {Picture::kBlock, Along::kX, 91, 301, 10, 61},
-    {Picture::kObstacleB, Along::kX, 335, 585, 50, 71},
+    {BankImage::kBlock, Along::kX, 91, 301, 10, 61},
+    {BankImage::kObstacleB, Along::kX, 335, 585, 50, 71},
 };
 
 // A long wall with a column hanging from its right end, and three staggered rows of obstacles.
 constexpr Run kCourse3[] = {
-    {Picture::kBlock, Along::kX, 91, 531, 10, 61},
-    {Picture::kBlock, Along::kY, 71, 141, 10, 531},
-    {Picture::kObstacleB, Along::kX, 50, 450, 100, 200},
-    {Picture::kObstacleA, Along::kX, 75, 375, 150, 150},
-    {Picture::kObstacleB, Along::kX, 40, 400, 120, 100},
+    {BankImage::kBlock, Along::kX, 91, 531, 10, 61},
+    {BankImage::kBlock, Along::kY, 71, 141, 10, 531},
+    {BankImage::kObstacleB, Along::kX, 50, 450, 100, 200},
+    {BankImage::kObstacleA, Along::kX, 75, 375, 150, 150},
+    {BankImage::kObstacleB, Along::kX, 40, 400, 120, 100},
 };
 
 // The practice course: three blocks under the start line and three obstacles in a row.
 constexpr Run kCourse4[] = {
-    {Picture::kBlock, Along::kX, 161, 181, 10, 61},
-    {Picture::kObstacleB, Along::kX, 150, 150, 150, 140},
-    {Picture::kObstacleA, Along::kX, 300, 300, 150, 140},
-    {Picture::kObstacleB, Along::kX, 450, 450, 150, 140},
+    {BankImage::kBlock, Along::kX, 161, 181, 10, 61},
+    {BankImage::kObstacleB, Along::kX, 150, 150, 150, 140},
+    {BankImage::kObstacleA, Along::kX, 300, 300, 150, 140},
+    {BankImage::kObstacleB, Along::kX, 450, 450, 150, 140},
 };
 
 // The practice course shows the way round: an arrow on each side of the start line.

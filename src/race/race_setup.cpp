@@ -47,8 +47,8 @@ int courseOfKey(const std::string& key) {
 }
 
 void removeCapturePictures(Game& game, const ImageBank& images) {
-  game.services.drawImage(kObstacleBSpot.x, kObstacleBSpot.y, images.image(Picture::kObstacleB));
-  game.services.drawImage(kObstacleASpot.x, kObstacleASpot.y, images.image(Picture::kObstacleA));
+  game.services.drawImage(kObstacleBSpot.x, kObstacleBSpot.y, images.image(BankImage::kObstacleB));
+  game.services.drawImage(kObstacleASpot.x, kObstacleASpot.y, images.image(BankImage::kObstacleA));
 }
 
 void showDrivingHelp(ScreenServices& services) {

@@ -93,8 +93,7 @@ void SdlHost::sleepUntil(std::optional<Clock::time_point> deadline) {
   if (deadline) std::this_thread::sleep_until(*deadline);
 }
 
-void SdlHost::show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
-                   bool whole) {
+void SdlHost::show(PictureView rgb, const ComposedRows& rows, bool whole) {
   impl_->window.present(rgb, rows, whole);
 }
 

@@ -43,8 +43,7 @@ class SdlHost : public ToolkitHost {
   void pump() override;
   void waitForEvents(int millis) override;
   void sleepUntil(std::optional<Clock::time_point> deadline) override;
-  void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
-            bool whole) override;
+  void show(PictureView rgb, const ComposedRows& rows, bool whole) override;
   void modeChanged(InputMode mode, const TextLayer& text) override;
   void lineExpected(bool expected, const TextLayer& text) override;
   void resumed() override;

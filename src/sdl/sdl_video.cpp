@@ -138,8 +138,7 @@ SDL_Texture* SdlVideo::prescaledFor(const PictureRect& picture) {
 }
 
 // The runs of changed rows go to the screen's texture, each as one band.
-void SdlVideo::upload(std::span<const std::uint32_t, kComposedPixels> rgb,
-                      const ComposedRows& rows) {
+void SdlVideo::upload(PictureView rgb, const ComposedRows& rows) {
   forEachBand(rows, [this, rgb](int first, int end) {
     const SDL_Rect band{0, first, kScreenWidth, end - first};
     SDL_UpdateTexture(screen_.get(), &band, rgb.data() + first * kScreenWidth,
@@ -179,8 +178,7 @@ void SdlVideo::drawWhole(const PictureRect& picture) {
   drawnPicture_ = picture;
 }
 
-void SdlVideo::present(std::span<const std::uint32_t, kComposedPixels> rgb,
-                       const ComposedRows& rows, bool whole) {
+void SdlVideo::present(PictureView rgb, const ComposedRows& rows, bool whole) {
   upload(rgb, rows);
   int width = 0;
   int height = 0;

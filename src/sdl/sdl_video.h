@@ -21,8 +21,7 @@ class SdlVideo {
 
   // Shows one composed screen (0x00RRGGBB words) of which only `rows` changed since the last;
   // `whole` when the window needs all of it drawn again (exposed, resized, a new mode).
-  void present(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
-               bool whole);
+  void present(PictureView rgb, const ComposedRows& rows, bool whole);
   void toggleFullscreen();
   // Where the picture currently lies in the window, in window coordinates.
   PictureRect pictureInWindow() const;
@@ -38,7 +37,7 @@ class SdlVideo {
   void setIcon(const WindowIcon& icon);
   void makeRenderer();
   SDL_Texture* prescaledFor(const PictureRect& picture);
-  void upload(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows);
+  void upload(PictureView rgb, const ComposedRows& rows);
   bool drawRows(const ComposedRows& rows, const PictureRect& picture);
   void drawWhole(const PictureRect& picture);
 

@@ -24,8 +24,7 @@ constexpr std::string_view kHoldHint = "Any key ends the game.";
 constexpr int kHoldHintRow = 25;
 constexpr int kHoldHintColumn = 2;
 
-ComposedRows drawOverlayTextRows(std::span<std::uint32_t, kComposedPixels> rgb, int row, int column,
-                                 std::string_view text) {
+ComposedRows drawOverlayTextRows(Picture rgb, int row, int column, std::string_view text) {
   drawOverlayText(rgb, row, column, text, kNoticeInk, false);
   return pixelRows((row - 1) * kCellHeight, kCellHeight);
 }
@@ -88,7 +87,7 @@ void ToolkitHost::presentIfChanged(const Machine& machine) {
       capsLock == capsLockNoticeShown_)
     return;
   const auto started = Clock::now();
-  const std::span<std::uint32_t, kComposedPixels> rgb(frame_.data(), kComposedPixels);
+  const Picture rgb(frame_.data(), kComposedPixels);
   ComposedRows rows =
       composeChanges(machine.plane, machine.palette, machine.text, composedFrom_, rgb, overlaid_);
   overlaid_ = drawOverlays(rgb, machine, {cursor, capsLock});
@@ -114,8 +113,8 @@ void ToolkitHost::presentWhole(const Machine& machine) {
 // What is drawn over the picture, never in the machine: the program's own (a ghost car, unless
 // F2 hid it), the input method's composition or the text cursor, the gamepad's chooser, the
 // Caps Lock notice, and the Keys screen, the help or the pause on top.
-ComposedRows ToolkitHost::drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb,
-                                       const Machine& machine, const Notices& notices) {
+ComposedRows ToolkitHost::drawOverlays(Picture rgb, const Machine& machine,
+                                       const Notices& notices) {
   ComposedRows drew;
   if (input_.overlaysShown()) drew |= hooksOf(machine).drawOverlays(rgb);
   if (!input_.composition().empty()) {

@@ -45,9 +45,7 @@ class ToolkitHost : public Host {
   // F3 shows the Keys screen, on which the player binds the controls anew.
   void offerKeysScreen() { keys_.offerKeysScreen(); }
   // The picture last presented, overlays included.
-  std::span<const std::uint32_t, kComposedPixels> shownPicture() const {
-    return std::span<const std::uint32_t, kComposedPixels>(frame_.data(), kComposedPixels);
-  }
+  PictureView shownPicture() const { return PictureView(frame_.data(), kComposedPixels); }
 
  protected:
   using Clock = Pacer::Clock;
@@ -68,8 +66,7 @@ class ToolkitHost : public Host {
   // Sleeps until `deadline`; with nothing, the host may hand its thread on and come straight back.
   virtual void sleepUntil(std::optional<Clock::time_point> deadline) = 0;
   // Shows `rgb` of which only `rows` changed; `whole` when all of it must be drawn again.
-  virtual void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
-                    bool whole) = 0;
+  virtual void show(PictureView rgb, const ComposedRows& rows, bool whole) = 0;
   // The line input starts or ends: the toolkit turns its text input on or off.
   virtual void modeChanged(InputMode mode, const TextLayer& text) = 0;
   // The key polled for is followed at once by a typed line, or no longer: a toolkit whose line
@@ -91,8 +88,7 @@ class ToolkitHost : public Host {
     std::optional<CellPlace> cursor;
     bool capsLock = false;
   };
-  ComposedRows drawOverlays(std::span<std::uint32_t, kComposedPixels> rgb, const Machine& machine,
-                            const Notices& notices);
+  ComposedRows drawOverlays(Picture rgb, const Machine& machine, const Notices& notices);
   void holdWhilePaused(const Machine& machine);
   // Paused, or the Keys screen shown: the game stands.
   bool standing() const { return input_.paused() || keys_.keysScreenShown(); }

@@ -72,8 +72,7 @@ void WebHost::sleepUntil(std::optional<Clock::time_point> deadline) {
 
 // Each changed row to RGBA; the canvas takes only the rectangle of each run of rows where a
 // pixel changed (the car and the clock, in a race), since drawing on it costs by the pixel.
-void WebHost::show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
-                   bool whole) {
+void WebHost::show(PictureView rgb, const ComposedRows& rows, bool whole) {
   std::vector<PageBand> bands;
   forEachBand(whole ? ComposedRows().set() : rows, [&](int first, int end) {
     int left = whole ? 0 : kScreenWidth;

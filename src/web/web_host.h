@@ -27,8 +27,7 @@ class WebHost : public ToolkitHost {
   // Turns the page's text field on for the name entry, and off.
   void modeChanged(InputMode mode, const TextLayer& text) override;
   // Only the changed rows go to the canvas, as RGBA.
-  void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& rows,
-            bool whole) override;
+  void show(PictureView rgb, const ComposedRows& rows, bool whole) override;
   // Each wait and sleep hands the thread back to the browser, even for no time at all.
   void sleepUntil(std::optional<Clock::time_point> deadline) override;
   void waitForEvents(int millis) override;

@@ -23,8 +23,7 @@ class RivalMarks : public ::testing::Test {
   // Draws the marks over a black picture; the pixels they changed.
   std::vector<std::pair<int, int>> draw(const std::vector<RivalMark>& marks) {
     picture.assign(kComposedPixels, 0);
-    drawRivalMarks(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels),
-                   marks, palette);
+    drawRivalMarks(Picture(picture.data(), kComposedPixels), marks, palette);
     std::vector<std::pair<int, int>> changed;
     for (int at = 0; at < kComposedPixels; ++at) {
       if (picture[static_cast<std::size_t>(at)] != 0) changed.emplace_back(at % 640, at / 640);

@@ -24,8 +24,7 @@ class MessageWatcher : public ToolkitHost {
   // The player reads the message, then presses a key.
   void waitForEvents(int /*millis*/) override { input().keys().push("x"); }
   void sleepUntil(std::optional<Clock::time_point> /*deadline*/) override {}
-  void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& /*rows*/,
-            bool /*whole*/) override {
+  void show(PictureView rgb, const ComposedRows& /*rows*/, bool /*whole*/) override {
     shown.assign(rgb.begin(), rgb.end());
     ++presents;
   }

@@ -24,7 +24,7 @@ constexpr int kCourseBottom = 256;  // the text under the course is left out
 // pixels, fewer where it crosses the bar or the text.
 constexpr int kCourseRed = 48;
 
-int carRedShown(std::span<const std::uint32_t, kComposedPixels> rgb) {
+int carRedShown(PictureView rgb) {
   int red = 0;
   for (int y = 0; y < kCourseBottom; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
@@ -56,8 +56,7 @@ class RaceWatcher : public ToolkitHost {
   void pump() override {}
   void waitForEvents(int /*millis*/) override {}
   void sleepUntil(std::optional<Clock::time_point> /*deadline*/) override {}
-  void show(std::span<const std::uint32_t, kComposedPixels> rgb, const ComposedRows& /*rows*/,
-            bool /*whole*/) override {
+  void show(PictureView rgb, const ComposedRows& /*rows*/, bool /*whole*/) override {
     if (!keys_.empty() || !input().keys().empty()) return;  // not racing yet
     ++racePresents;
     if (carRedShown(rgb) > kCourseRed) ++withCar;

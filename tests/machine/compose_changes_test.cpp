@@ -13,10 +13,10 @@
 namespace lapo {
 namespace {
 
-using Picture = std::vector<std::uint32_t>;
+using Pixels = std::vector<std::uint32_t>;
 
-std::span<std::uint32_t, kComposedPixels> view(Picture& picture) {
-  return std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels);
+lapo::Picture view(Pixels& picture) {
+  return lapo::Picture(picture.data(), kComposedPixels);
 }
 
 template <std::size_t kParts>
@@ -107,7 +107,7 @@ TEST(ComposeChanges, ARaceFrameComposesOnlyTheCarAndTheClockRows) {
   GraphicsPlane plane;
   Palette palette;
   TextLayer text;
-  Picture picture(kComposedPixels);
+  Pixels picture(kComposedPixels);
   ComposedFrom from;
   EXPECT_EQ(composeChanges(plane, palette, text, from, view(picture)).count(), 400u);
   const Image car(15, 15, std::vector<ColourNumber>(225, 3));
@@ -133,10 +133,10 @@ TEST(ComposeChanges, StaleRowsAreComposedAgain) {
   TextLayer text;
   text.locate(3, 1);
   text.print("LAPO");
-  Picture picture(kComposedPixels);
+  Pixels picture(kComposedPixels);
   ComposedFrom from;
   composeChanges(plane, palette, text, from, view(picture));
-  const Picture clean = picture;
+  const Pixels clean = picture;
   ComposedRows drawn = pixelRows(36, 12);
   EXPECT_EQ(drawn.count(), 12u);
   fillOverlayBox(view(picture), 0, 36, 640, 12, 0x00FF00FF);
@@ -159,8 +159,8 @@ TEST(ComposeChanges, IsAlwaysExactlyTheWholeCompose) {
   GraphicsPlane plane;
   Palette palette;
   TextLayer text;
-  Picture picture(kComposedPixels);
-  Picture whole(kComposedPixels);
+  Pixels picture(kComposedPixels);
+  Pixels whole(kComposedPixels);
   ComposedFrom from;
   composeChanges(plane, palette, text, from, view(picture));
   for (int step = 0; step < 400; ++step) {
@@ -200,7 +200,7 @@ TEST(ComposeChanges, IsAlwaysExactlyTheWholeCompose) {
           break;
       }
     }
-    const Picture before = picture;
+    const Pixels before = picture;
     const ComposedRows rows = composeChanges(plane, palette, text, from, view(picture));
     composeScreen(plane, palette, text, view(whole));
     ASSERT_EQ(picture, whole) << "step " << step;

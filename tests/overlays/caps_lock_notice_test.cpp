@@ -86,8 +86,7 @@ class CapsLockPlayer : public ToolkitHost {
     if (machine_ != nullptr) sample(*machine_);
   }
   void sleepUntil(std::optional<Clock::time_point> /*deadline*/) override {}
-  void show(std::span<const std::uint32_t, kComposedPixels> /*rgb*/, const ComposedRows& /*rows*/,
-            bool /*whole*/) override {}
+  void show(PictureView /*rgb*/, const ComposedRows& /*rows*/, bool /*whole*/) override {}
   void modeChanged(InputMode /*mode*/, const TextLayer& /*text*/) override {}
   Clock::time_point now() const override { return now_; }
 

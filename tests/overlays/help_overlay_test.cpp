@@ -138,7 +138,7 @@ TEST(HelpOverlayLines, NamesTheGamepadsStartAsTheManualDoes) {
 // what lies inside its box there lies inside it at any size.
 TEST(HelpOverlayDrawing, DrawsItsTextInsideItsBoxAndItsBoxOnTheScreen) {
   std::vector<std::uint32_t> pixels(kComposedPixels, kBehind);
-  const std::span<std::uint32_t, kComposedPixels> rgb(pixels.data(), kComposedPixels);
+  const Picture rgb(pixels.data(), kComposedPixels);
   const std::vector<HelpLine> lines = helpLines(gameBindings(), true);
   drawHelpOverlay(rgb, lines);
   int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;

@@ -43,7 +43,7 @@ TEST(TextCursor, BlinksOnForTheFirstHalfOfEachPeriodFromTheLastKey) {
 
 TEST(TextCursor, InvertsItsCellAndNothingElse) {
   std::vector<std::uint32_t> pixels(kComposedPixels, 0x00102030);
-  const std::span<std::uint32_t, kComposedPixels> rgb(pixels.data(), kComposedPixels);
+  const Picture rgb(pixels.data(), kComposedPixels);
   drawTextCursor(rgb, {21, 16});
   const int left = 15 * kCellWidth;
   const int top = 20 * kCellHeight;

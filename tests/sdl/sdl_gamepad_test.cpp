@@ -263,7 +263,7 @@ TEST_F(VirtualGamepadTest, PlaysTheMenusAndTheRaceThroughTheHost) {
   hit(SDL_CONTROLLER_BUTTON_DPAD_UP);
   // The chooser is over the picture, not in the machine.
   std::vector<std::uint32_t> expected(kComposedPixels);
-  const std::span<std::uint32_t, kComposedPixels> rgb(expected.data(), kComposedPixels);
+  const Picture rgb(expected.data(), kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text, rgb);
   drawChooserOverlay(rgb, 1);
   const auto shown = host->shownPicture();

@@ -181,7 +181,7 @@ TEST_F(SdlHostTest, TheCursorGoesWithEnter) {
   frame();
   std::vector<std::uint32_t> composed(kComposedPixels);
   composeScreen(machine.plane, machine.palette, machine.text,
-                std::span<std::uint32_t, kComposedPixels>(composed.data(), kComposedPixels));
+                Picture(composed.data(), kComposedPixels));
   const auto shown = host->shownPicture();
   EXPECT_TRUE(std::equal(shown.begin(), shown.end(), composed.begin()));
 }

@@ -31,7 +31,7 @@ class KeysScreenTest : public SdlHostTest {
   std::vector<std::uint32_t> plainPicture() const {
     std::vector<std::uint32_t> rgb(kComposedPixels);
     composeScreen(machine.plane, machine.palette, machine.text,
-                  std::span<std::uint32_t, kComposedPixels>(rgb.data(), kComposedPixels));
+                  Picture(rgb.data(), kComposedPixels));
     return rgb;
   }
 };
@@ -70,7 +70,7 @@ TEST_F(KeysScreenTest, TheGameStandsWithTheScreenOverThePicture) {
   KeysScreen expected(same);
   expected.show();
   std::vector<std::uint32_t> picture = plainPicture();
-  expected.draw(std::span<std::uint32_t, kComposedPixels>(picture.data(), kComposedPixels));
+  expected.draw(Picture(picture.data(), kComposedPixels));
   EXPECT_EQ(std::vector<std::uint32_t>(host->shownPicture().begin(), host->shownPicture().end()),
             picture);
   EXPECT_NE(picture, plainPicture());

@@ -51,7 +51,7 @@ class PauseTest : public SdlHostTest {
   std::vector<std::uint32_t> plainPicture() const {
     std::vector<std::uint32_t> rgb(kComposedPixels);
     composeScreen(machine.plane, machine.palette, machine.text,
-                  std::span<std::uint32_t, kComposedPixels>(rgb.data(), kComposedPixels));
+                  Picture(rgb.data(), kComposedPixels));
     return rgb;
   }
   std::vector<std::uint32_t> shown() const {
@@ -83,7 +83,7 @@ TEST_F(PauseTest, KeysAndGamepadsReachNothingWhileTheGameStandsAndGoOnAfter) {
 // The frame is held for as long as the game stands: a quit asked meanwhile comes out of that
 // same frame, with the notice on the screen.
 TEST_F(PauseTest, TheFrameIsHeldWithTheNoticeOverThePictureUntilTheGameGoesOn) {
-  using Draw = ComposedRows (*)(std::span<std::uint32_t, kComposedPixels>);
+  using Draw = ComposedRows (*)(Picture);
   const struct {
     const char* name;
     Events stop;
@@ -92,9 +92,7 @@ TEST_F(PauseTest, TheFrameIsHeldWithTheNoticeOverThePictureUntilTheGameGoesOn) {
       {"pause", [] { press(SDLK_PAUSE, SDL_SCANCODE_PAUSE); }, drawPauseOverlay},
       {"focus", [] { windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, drawPauseOverlay},
       {"help", [] { press(SDLK_F1, SDL_SCANCODE_F1); },
-       [](std::span<std::uint32_t, kComposedPixels> rgb) {
-         return drawHelpOverlay(rgb, helpLines(KeyBindings{}, false));
-       }},
+       [](Picture rgb) { return drawHelpOverlay(rgb, helpLines(KeyBindings{}, false)); }},
   };
   for (const auto& c : cases) {
     host.reset();  // one SDL at a time
@@ -106,7 +104,7 @@ TEST_F(PauseTest, TheFrameIsHeldWithTheNoticeOverThePictureUntilTheGameGoesOn) {
     quit();
     EXPECT_THROW(frame(), QuitRequest) << c.name;
     std::vector<std::uint32_t> expected = plainPicture();
-    c.notice(std::span<std::uint32_t, kComposedPixels>(expected.data(), kComposedPixels));
+    c.notice(Picture(expected.data(), kComposedPixels));
     EXPECT_EQ(shown(), expected) << c.name << ": the notice is not over the picture";
     EXPECT_NE(expected, plainPicture()) << c.name;
     // The machine holds none of it: the text layer keeps what the game printed under it.
@@ -155,7 +153,7 @@ TEST_F(PauseTest, AReplayPausesAsThePlayDoes) {
   ASSERT_TRUE(machine.clock.takeDueFrame());
   EXPECT_THROW(replay.displayFrame(machine), QuitRequest);
   std::vector<std::uint32_t> expected = plainPicture();
-  drawPauseOverlay(std::span<std::uint32_t, kComposedPixels>(expected.data(), kComposedPixels));
+  drawPauseOverlay(Picture(expected.data(), kComposedPixels));
   EXPECT_EQ(shown(), expected);
 }
 

@@ -10,10 +10,10 @@
 namespace lapo::testing {
 
 // Every pixel the notice draws on a blank picture is in `picture` as drawn.
-inline bool capsLockNoticeShown(std::span<const std::uint32_t, kComposedPixels> picture) {
+inline bool capsLockNoticeShown(PictureView picture) {
   static const std::vector<std::uint32_t> notice = [] {
     std::vector<std::uint32_t> blank(kComposedPixels);
-    drawCapsLockNotice(std::span<std::uint32_t, kComposedPixels>(blank.data(), kComposedPixels));
+    drawCapsLockNotice(Picture(blank.data(), kComposedPixels));
     return blank;
   }();
   for (std::size_t at = 0; at < notice.size(); ++at) {
