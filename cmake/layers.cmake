@@ -24,7 +24,7 @@
 set(LAPO_LAYERS machine platform hosts overlays toolkit headless sdl web game images roster race app
     board programs)
 set(LAPO_LAYER_machine)
-set(LAPO_LAYER_platform)
+set(LAPO_LAYER_platform machine)
 set(LAPO_LAYER_hosts machine)
 set(LAPO_LAYER_overlays machine hosts)
 set(LAPO_LAYER_toolkit machine platform hosts overlays)
