@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/help_overlay.h"
 #include "hosts/key_bindings.h"
 #include "hosts/pacer.h"
 #include "hosts/player_keys.h"
@@ -44,6 +45,8 @@ class ToolkitHost : public Host {
   const KeyBindings& bindings() const { return keys_.bindings(); }
   // F3 shows the Keys screen, on which the player binds the controls anew.
   void offerKeysScreen() { keys_.offerKeysScreen(); }
+  // The lines F1 shows: the game's controls as bound now, then the host's own keys.
+  std::vector<HelpLine> helpLinesShown() const;
   // The picture last presented, overlays included.
   std::span<const std::uint32_t, kComposedPixels> shownPicture() const {
     return std::span<const std::uint32_t, kComposedPixels>(frame_.data(), kComposedPixels);
@@ -56,6 +59,7 @@ class ToolkitHost : public Host {
   const TypedInput& input() const { return input_; }
   // Where a toolkit's key presses and gamepad buttons go.
   PlayerKeys& playerKeys() { return keys_; }
+  const PlayerKeys& playerKeys() const { return keys_; }
   // Shows the picture now, whole.
   void presentWhole(const Machine& machine);
   // The modelled time the game had reached when it last handed over a frame or waited.
@@ -79,6 +83,10 @@ class ToolkitHost : public Host {
   virtual void resumed() {}
   // The gamepad's chooser, shown while the game polls.
   virtual std::optional<int> chooserDigit() const { return std::nullopt; }
+  // Whose own keys the help lists: the window's, unless a toolkit's host says otherwise.
+  virtual HelpHost helpHost() const {
+    return keys_.keysScreenOffered() ? HelpHost::kWindowWithKeys : HelpHost::kWindow;
+  }
   // Real time, for how long a notice stands.
   virtual Clock::time_point now() const { return Clock::now(); }
 
