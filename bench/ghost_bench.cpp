@@ -159,8 +159,10 @@ void BM_ThreeRivalsDisplayFrame(benchmark::State& state) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("lapo-rival-bench-" + std::to_string(::getpid()));
   std::ofstream(file, std::ios::binary) << encodeGhost(race.ghost);
-  std::ostringstream warnings;
-  RivalShow rivals({file.string(), file.string(), file.string()}, warnings);
+  std::string warnings;
+  RivalShow rivals({file, file, file}, [&warnings](const RivalNote& note) {
+    warnings += rivalNoteWords(note, note.file);
+  });
   std::filesystem::remove(file);
   NullHost host;
   ScreenServices screen(host);
@@ -168,7 +170,7 @@ void BM_ThreeRivalsDisplayFrame(benchmark::State& state) {
   game.state = startGateOf(1).state;
   game.current = Screen::kRace;
   rivals.raceStarted(game);
-  if (!warnings.str().empty()) state.SkipWithError(warnings.str().c_str());
+  if (!warnings.empty()) state.SkipWithError(warnings.c_str());
   std::vector<std::uint32_t> picture(kComposedPixels);
   for (auto _ : state) {
     rivals.drawOver(game, picture);

@@ -13,8 +13,9 @@ add_custom_command(
   VERBATIM)
 
 # What the page's script shares with the hosts (key names, event kinds, the key repeat, the
-# beep, the screen's size), written out of the hosts' own headers for the browser build.
-add_executable(lapo_page_facts tools/page_facts/page_facts.cpp)
+# beep, the screen's size, the gamepad's buttons), written out of the hosts' own tables for the
+# browser build.
+add_executable(lapo_page_facts tools/page_facts/page_facts.cpp src/hosts/pad_buttons.cpp)
 target_compile_options(lapo_page_facts PRIVATE ${LAPO_WARNINGS})
 target_include_directories(lapo_page_facts PRIVATE src)
 set(LAPO_PAGE_FACTS "${CMAKE_BINARY_DIR}/generated/page_facts.js")

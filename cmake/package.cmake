@@ -50,7 +50,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LAPO_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LAPO_HOMEPAGE}")
-# The libraries the program links (SDL 2, libpng, zlib, the C++ run time), as dpkg-shlibdeps
+# The libraries the program links (SDL 2, libpng, giflib, zlib, the C++ run time), as dpkg-shlibdeps
 # finds them. The glyphs are built into the program, so the font package is no dependency.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

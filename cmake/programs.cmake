@@ -10,6 +10,7 @@ function(lapo_program_target target)
 endfunction()
 
 add_library(lapo_command_line STATIC
+  "${LAPO_PROGRAMS_DIR}/clip_runner.cpp"
   "${LAPO_PROGRAMS_DIR}/command_line.cpp"
   "${LAPO_PROGRAMS_DIR}/headless_runner.cpp"
   "${LAPO_PROGRAMS_DIR}/keys_file.cpp"
@@ -33,7 +34,8 @@ if(EMSCRIPTEN)
   # The game on a web page: the browser host and the records in the browser's store.
   add_executable(lapo_page "${LAPO_PROGRAMS_DIR}/page_main.cpp" "${LAPO_PROGRAMS_DIR}/page_runner.cpp"
                            "${LAPO_PROGRAMS_DIR}/page_ghosts.cpp"
-                           "${LAPO_PROGRAMS_DIR}/page_keys.cpp")
+                           "${LAPO_PROGRAMS_DIR}/page_keys.cpp"
+                           "${LAPO_PROGRAMS_DIR}/page_records.cpp")
   lapo_program_target(lapo_page)
   target_link_libraries(lapo_page PRIVATE lapo_app lapo_web)
   return()

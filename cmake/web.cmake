@@ -20,6 +20,7 @@ lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR
 target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
 target_compile_definitions(lapo_headless PRIVATE LAPO_NO_PNG)
+include(cmake/web_giflib.cmake)
 include(cmake/programs.cmake)
 
 # The page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the game's loop
@@ -55,18 +56,21 @@ set(LAPO_PAGE_HTML "${CMAKE_BINARY_DIR}/generated/index.html")
 file(GENERATE OUTPUT "${LAPO_PAGE_HTML}" CONTENT "${page_html}")
 
 # The page's scripts that run inside the module, in this order: the facts it shares with the
-# hosts (written by the native build) and the board it asks, its key names, where its screen
-# goes, the records' store, the one game a browser runs, the page's side of the game, the Keys
-# panel.
+# hosts (written by the native build) and the board it asks, the check that the module is the
+# program's own, its key names, where its screen goes, the records' store and how long it
+# keeps them, the one game a browser runs, the page's side of the game, the Keys panel, the
+# gamepads.
 set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js" "${LAPO_BOARD_FACTS}")
-foreach(script keys.js screen_fit.js records_store.js one_game.js page.js keys_panel.js)
+foreach(script module_check.js keys.js screen_fit.js records_store.js records_kept.js one_game.js
+               page.js keys_panel.js gamepad.js)
   list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
 endforeach()
 list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)
 target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
                     -sFORCE_FILESYSTEM=1 ${page_pre_js}
-                    # What the page's ghost and keys panels call, and the memory of what they pass.
-                    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link,_lapo_bind_keys")
+                    # What the page's ghost and keys panels and its upload call, and the memory
+                    # of what they pass.
+                    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lapo_ghost_json,_lapo_ghost_link,_lapo_ghost_clip,_lapo_bind_keys,_lapo_check_records,_lapo_help_text")
 # index.html (with the board in its policy) is copied beside the module when it is linked, so a
 # change of the page relinks too.
 set_property(TARGET lapo_page APPEND PROPERTY LINK_DEPENDS "${LAPO_PAGE_SCRIPTS}"
@@ -86,7 +90,13 @@ endforeach()
 string(REPLACE "&" "&amp;" licence_text "${licence_text}")
 string(REPLACE "<" "&lt;" licence_text "${licence_text}")
 string(REPLACE ">" "&gt;" licence_text "${licence_text}")
+# It carries the page's Content-Security-Policy, as index.html does.
+string(REGEX MATCH "<meta http-equiv=\"Content-Security-Policy\"[^>]*>" page_policy "${page_html}")
+if(page_policy STREQUAL "")
+  message(FATAL_ERROR "index.html has no Content-Security-Policy for licence.html to carry")
+endif()
 file(WRITE "${LAPO_PAGE_DIR}/licence.html"
-     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-     "<title>LAPO: licence</title>\n</head>\n<body>\n<pre>\n${licence_text}</pre>\n</body>\n</html>\n")
+     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n${page_policy}\n"
+     "<title>LAPO: licence</title>\n</head>\n<body>\n<pre>\n${licence_text}</pre>\n</body>\n"
+     "</html>\n")
 include(cmake/web_offline.cmake)

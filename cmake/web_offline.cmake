@@ -21,8 +21,11 @@ foreach(size 192 512)
        COMMAND "${LAPO_ICON_GEN}" ${size} "${LAPO_PAGE_DIR}/icons/lapo-${size}.png")
 endforeach()
 
-# Run at every build: a few copies, two icons and the worker's version.
+# Run at every build: the module's sum into the program, a few copies, two icons and the
+# worker's version.
 add_custom_target(lapo_page_offline ALL
+  COMMAND "${CMAKE_COMMAND}" "-DPAGE_DIR=${LAPO_PAGE_DIR}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/web_module_sum.cmake"
   ${page_copies}
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${LAPO_PAGE_DIR}/icons"
   ${page_icons}

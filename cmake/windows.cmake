@@ -30,13 +30,21 @@ target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
 target_link_libraries(lapo_headless PUBLIC PNG::PNG)
 target_link_libraries(lapo_platform PUBLIC shell32 ole32)
+# giflib for the clips, built by scripts/windows.sh from Debian's source like the others.
+find_package(GIF 5)
+if(GIF_FOUND)
+  target_link_libraries(lapo_headless PUBLIC GIF::GIF)
+else()
+  target_compile_definitions(lapo_headless PRIVATE LAPO_NO_GIF)
+endif()
 # The game has its own main; SDL's would take the command line as ANSI text.
 target_compile_definitions(lapo_sdl PUBLIC SDL_MAIN_HANDLED)
 target_link_libraries(lapo_sdl PUBLIC SDL2::SDL2-static)
 include(cmake/programs.cmake)
 
 # The program's resources: the icon (the car, at the sizes Explorer shows), the version and the
-# manifest (per-monitor DPI awareness, UTF-8 as the code page).
+# manifest (per-monitor DPI awareness, UTF-8 as the code page, paths longer than 260 characters
+# where Windows allows them).
 set(resources "${CMAKE_BINARY_DIR}/resources")
 set(icon_pngs "")
 foreach(size 16 24 32 48 64 256)
@@ -78,6 +86,7 @@ file(CONFIGURE OUTPUT "${resources}/lapo.exe.manifest" CONTENT [=[<?xml version=
       <dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>
       <dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness>
       <activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
+      <longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>
     </windowsSettings>
   </application>
 </assembly>

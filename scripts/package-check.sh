@@ -51,8 +51,9 @@ project_version=$(sed -n 's/^project(lapo VERSION \([0-9.]*\).*/\1/p' CMakeLists
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the section is not games"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-[[ $depends == *libsdl2-2.0-0* && $depends == *libpng16-16* && $depends == *libc6* ]] ||
-  fail "the dependencies computed from the program lack SDL 2, libpng or the C library"
+[[ $depends == *libsdl2-2.0-0* && $depends == *libpng16-16* && $depends == *libgif7* &&
+   $depends == *libc6* ]] ||
+  fail "the dependencies computed from the program lack SDL 2, libpng, giflib or the C library"
 [[ $depends != *xfonts-shinonome* && $depends != *xfonts-unifont* ]] ||
   fail "the fonts are built into the program, yet the package depends on them"
 

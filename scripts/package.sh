@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # hardening flags, the changelog's date and dpkg-shlibdeps, which computes the dependencies;
 # the board's server and store libraries.
 bash scripts/need-packages.sh build-essential cmake pkg-config dpkg-dev \
-  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome xfonts-unifont libgtest-dev \
+  libsdl2-dev libpng-dev libgif-dev zlib1g-dev xfonts-shinonome xfonts-unifont libgtest-dev \
   libcpp-httplib-dev libpqxx-dev libsqlite3-dev libssl-dev
 
 build_dir=build-package

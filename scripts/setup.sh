@@ -10,13 +10,13 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev xfonts-shinonome xfonts-unifont libfmt-dev
+  libsdl2-dev libpng-dev libgif-dev zlib1g-dev xfonts-shinonome xfonts-unifont libfmt-dev
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xdotool imagemagick x11-apps x11-utils x11-xserver-utils libglib2.0-bin desktop-file-utils
   clang libclang-rt-dev llvm clang-tidy clang-format cppcheck
-  python3 time util-linux stress-ng
+  python3 time util-linux stress-ng gifsicle
   appstream man-db
   postgresql haproxy wrk
 )

@@ -46,28 +46,6 @@ if [ "$serve" -eq 0 ]; then
   exit 0
 fi
 echo "LAPO is on http://127.0.0.1:$port/ (Ctrl+C stops serving)"
-# The page's Content-Security-Policy goes out as a header too, with what only a header can say:
-# no other site may frame the page.
-exec python3 - "$port" build-web/page <<'SERVE'
-import functools, http.server, pathlib, re, sys
-
-port, root = int(sys.argv[1]), sys.argv[2]
-page = pathlib.Path(root, "index.html").read_text(encoding="utf-8")
-policy = re.search(r'http-equiv="Content-Security-Policy"\s+content="([^"]+)"', page).group(1)
-policy += "; frame-ancestors 'none'"
-
-
-class Handler(http.server.SimpleHTTPRequestHandler):
-    def end_headers(self):
-        self.send_header("Content-Security-Policy", policy)
-        self.send_header("X-Content-Type-Options", "nosniff")
-        super().end_headers()
-
-
-server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
-                                         functools.partial(Handler, directory=root))
-try:
-    server.serve_forever()
-except KeyboardInterrupt:
-    pass
-SERVE
+# scripts/web_serve.py: the page's policy as a header too, the module gzipped when the browser
+# takes gzip.
+exec python3 scripts/web_serve.py "$port" build-web/page

@@ -48,7 +48,7 @@ cc -shared -fPIC -O2 -o "$work/first_frame.so" bench/report/first_frame.c -ldl
 
 echo "benchmarks ..." >&2
 "$build/bench/lapo_bench" \
-  --benchmark_filter='BM_ComposeFullScreen|BM_ComposeRaceFrame|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun|BM_GhostCheck|BM_ThreeRivalsDisplayFrame' \
+  --benchmark_filter='BM_ComposeFullScreen|BM_ComposeRaceFrame|BM_RaceFrames|BM_CourseOneRace|BM_CourseOneWholeRun|BM_GhostCheck|BM_ThreeRivalsDisplayFrame|BM_ClipOfCourseOneRace' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$work/bench.json" 2>/dev/null
 
@@ -146,6 +146,11 @@ add("checking a three-lap ghost (--check-ghost, one file)", f"{check:.2f} ms", "
 rivals = ms(bench["BM_ThreeRivalsDisplayFrame"])
 add("three rivals over a display frame (step, tinted car, name)", f"{rivals:.4f} ms", "<= 0.05 ms",
     rivals <= 0.05)
+clip = bench["BM_ClipOfCourseOneRace/scale:1/fps:30"]
+add("a clip of the three-lap race of course 1, 1x, 30 fps: time to make it", f"{ms(clip):.0f} ms",
+    "< 1 s", ms(clip) < 1000)
+add("  its size a minute of racing", f"{clip['KB_per_minute']:.0f} KB", "< 150 KB",
+    clip["KB_per_minute"] < 150)
 
 pacing = {}
 spreads = {}  # of each waiting screen's CPU share, in points

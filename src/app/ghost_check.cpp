@@ -11,6 +11,7 @@
 #include "machine/host.h"
 #include "machine/number_format.h"
 #include "machine/terminal_text.h"
+#include "machine/utf8_path.h"
 #include "race/race_loop.h"
 #include "race/race_rules.h"
 #include "race/race_setup.h"
@@ -53,7 +54,7 @@ std::string trimmed(std::string_view text, std::string_view blanks) {
   return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
 
-std::string lapsText(const std::array<float, 3>& laps) {
+std::string lapsText(const LapTicks& laps) {
   std::string text = "laps";
   for (const float lap : laps) text += " " + ghostSeconds(lap, kLapTimeField);
   return text;
@@ -65,7 +66,7 @@ std::string knownPart(const GhostRecord& ghost, bool driverFirst = false) {
   return driverFirst ? ghostDriver(ghost) + ", " + course : course + ", " + ghostDriver(ghost);
 }
 
-std::string jsonTicksArray(const std::array<float, 3>& laps) {
+std::string jsonTicksArray(const LapTicks& laps) {
   return "[" + jsonNumber(laps[0]) + "," + jsonNumber(laps[1]) + "," + jsonNumber(laps[2]) + "]";
 }
 
@@ -104,7 +105,7 @@ GhostCheck checkGhost(const GhostRecord& ghost) {
   return check;
 }
 
-std::array<float, 3> drivenLaps(GhostRecord ghost) {
+LapTicks drivenLaps(GhostRecord ghost) {
   ghost.format = kFirstGhostFormat;  // claims no laps
   return checkGhost(ghost).laps;
 }
@@ -174,12 +175,13 @@ std::string checkJson(const std::string& file, const GhostCheck& check) {
   return json + "}";
 }
 
-int runGhostChecks(const std::vector<std::string>& files, bool json, std::ostream& out) {
+int runGhostChecks(const std::vector<std::filesystem::path>& files, bool json, std::ostream& out) {
   bool allChecked = true;
   std::string separator;
   if (json) out << "[";
-  for (const std::string& file : files) {
-    const GhostCheck check = checkGhostFile(file);
+  for (const std::filesystem::path& path : files) {
+    const GhostCheck check = checkGhostFile(path);
+    const std::string file = utf8Text(path);
     allChecked = allChecked && check.checked;
     if (json) {
       out << separator << "\n  " << checkJson(file, check);

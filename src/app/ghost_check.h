@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.h"
 #include "images/image_bank.h"
@@ -32,14 +33,14 @@ struct GhostCheck {
   std::optional<GhostRecord> ghost;  // as read; nothing when the bytes are no ghost
   bool checked = false;
   std::string why;              // what is wrong, when not checked
-  std::array<float, 3> laps{};  // the laps its keys drove, when checked
+  LapTicks laps{};  // the laps its keys drove, when checked
   GhostTrack track;             // where its car was, when checked
 };
 
 GhostCheck checkGhost(const GhostRecord& ghost);
 // The ticks of the three laps `ghost`'s keys drive, whatever laps it claims; zeros when they
 // drive no whole race.
-std::array<float, 3> drivenLaps(GhostRecord ghost);
+LapTicks drivenLaps(GhostRecord ghost);
 GhostCheck checkGhostBytes(std::string_view bytes);
 GhostCheck checkGhostFile(const std::filesystem::path& path);
 
@@ -63,6 +64,6 @@ std::string checkJson(const std::string& file, const GhostCheck& check);
 
 // `lapo --check-ghost FILE...`: one line a file on `out` (or a JSON array with `json`); 0 when
 // every file checks, 1 otherwise.
-int runGhostChecks(const std::vector<std::string>& files, bool json, std::ostream& out);
+int runGhostChecks(const std::vector<std::filesystem::path>& files, bool json, std::ostream& out);
 
 }  // namespace lapo

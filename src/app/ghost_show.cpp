@@ -4,6 +4,7 @@
 #include "app/ghost_check.h"
 #include "hosts/json.h"
 #include "machine/compose.h"
+#include "machine/utf8_path.h"
 #include "roster/records_file.h"
 
 namespace lapo {
@@ -21,7 +22,7 @@ void GhostShow::raceStarted(const Game& game) {
   track_ = runGhostRace(game.services.machine().plane, game.state, images_, *ghost, why);
   if (!track_) {
     store_.warnOf(slot, course,
-                  "the ghost " + store_.pathOf(slot, course).string() + " is ignored: " + why);
+                  "the ghost " + utf8Text(store_.pathOf(slot, course)) + " is ignored: " + why);
   }
 }
 

@@ -2,14 +2,14 @@
 #include "app/rival_show.h"
 
 #include <array>
-#include <ostream>
+#include <utility>
 
 #include "app/ghost_check.h"
 #include "app/ghost_show.h"
 #include "hosts/json.h"
 #include "machine/compose.h"
 #include "machine/overlay_marks.h"
-#include "machine/terminal_text.h"
+#include "machine/utf8_path.h"
 
 namespace lapo {
 
@@ -29,27 +29,28 @@ int nameLeft(const RivalMark& mark, int nameWidth) {
   return right + nameWidth - 1 <= kFieldInsideRight ? right : mark.x - kNameGap - nameWidth;
 }
 
-void tell(std::ostream& warnings, const std::string& line) {
+}  // namespace
+
+void RivalShow::note(const RivalNote& note) const noexcept {
   try {
-    warnings << "lapo: " << terminalText(line) << '\n' << std::flush;
+    if (notes_) notes_(note);
   } catch (...) {
     // Nowhere left to tell it; the race runs on.
   }
 }
 
-}  // namespace
-
-RivalShow::RivalShow(const std::vector<std::string>& files, std::ostream& warnings)
-    : warnings_(warnings) {
-  for (const std::string& file : files) {
-    GhostCheck check = checkGhostFile(file);
+RivalShow::RivalShow(const std::vector<std::filesystem::path>& files, RivalNotes notes)
+    : notes_(std::move(notes)) {
+  for (const std::filesystem::path& path : files) {
+    GhostCheck check = checkGhostFile(path);
+    const std::string file = utf8Text(path);
     Rival rival{file, std::nullopt, {}, {}, false, {}};
     if (check.checked) {
       rival.name = ghostDriverBytes(*check.ghost);
       rival.ghost = std::move(check.ghost);
       rival.track = std::move(check.track);
     } else {
-      tell(warnings_, "the rival " + file + " is refused: " + check.why);
+      note({RivalNote::Kind::kRefused, file, check.why});
     }
     rivals_.push_back(std::move(rival));
   }
@@ -61,9 +62,7 @@ void RivalShow::raceStarted(const Game& game) {
     rival.racing = rival.ghost && rival.ghost->course == course;
     // Told once in a run for each course it cannot race on, not at every race.
     if (rival.ghost && !rival.racing && rival.toldOffCourses.insert(course).second) {
-      tell(warnings_, "the rival " + rival.file + " drove course " +
-                          std::to_string(rival.ghost->course) + ": it does not race on course " +
-                          std::to_string(course));
+      note({RivalNote::Kind::kOtherCourse, rival.file, {}, rival.ghost->course, course});
     }
   }
 }

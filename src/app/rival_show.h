@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <span>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/rival_note.h"
 #include "game/game.h"
 #include "machine/compose.h"
 #include "race/ghost_race.h"
@@ -37,12 +38,12 @@ ComposedRows drawRivalMarks(Picture out, const std::vector<RivalMark>& marks,
 
 class RivalShow {
  public:
-  // Reads and checks each file; one that is refused is told in one line on `warnings` and is
-  // raced nowhere, keeping its place in the order given.
-  RivalShow(const std::vector<std::string>& files, std::ostream& warnings);
+  // Reads and checks each file; one that is refused is noted and raced nowhere, keeping its
+  // place in the order given.
+  RivalShow(const std::vector<std::filesystem::path>& files, RivalNotes notes);
 
   // The race has started: every rival of this course races; each of another course sits this
-  // race out, told in one line at the first race of a run on that course.
+  // race out, noted at the first race of a run on that course.
   void raceStarted(const Game& game);
   // Where each rival stands now, in the order given; nothing for one not racing.
   std::vector<std::optional<GhostStep>> shown(const Game& game) const;
@@ -55,7 +56,7 @@ class RivalShow {
 
  private:
   struct Rival {
-    std::string file;
+    std::string file;                  // as the messages name it
     std::optional<GhostRecord> ghost;  // nothing when it was refused
     GhostTrack track;
     std::string name;  // Shift-JIS, as drawn
@@ -63,8 +64,10 @@ class RivalShow {
     std::set<int> toldOffCourses;  // the courses it was told it does not race on
   };
 
+  void note(const RivalNote& note) const noexcept;
+
   std::vector<Rival> rivals_;
-  std::ostream& warnings_;
+  RivalNotes notes_;
 };
 
 }  // namespace lapo

@@ -55,11 +55,12 @@ std::vector<std::string> messageLines(std::string_view sjis) {
 }
 
 // A fatal error is told on the screen's text layer as well as on stderr (where a name in it
-// is shown escaped).
+// is shown escaped). A character of a path that the screen cannot show is shown as "?", so that
+// the path on the screen keeps its length and the player sees where it was.
 void showFatal(ScreenServices& services, const std::string& message) {
   std::cerr << "lapo: " << terminalText(message) << '\n';
   try {
-    const std::vector<std::string> lines = messageLines(toShiftJisDropping(message));
+    const std::vector<std::string> lines = messageLines(toShiftJisReplacing(message, '?'));
     int row = std::max(1, kMessageLastRow + 1 - static_cast<int>(lines.size()));
     services.setTextColour(kMessageColour);
     for (const std::string& line : lines) {
@@ -123,6 +124,7 @@ class GameHooks : public ProgramHooks {
     if (ghostShow_ != nullptr) rows |= ghostShow_->drawOver(game_, picture, car);
     return rows;
   }
+  bool drawsOverlays() const override { return ghostShow_ != nullptr || rivals_ != nullptr; }
   std::string lettersRead() const override { return lettersReadOn(game_.current); }
   bool lineFollows() const override { return lineFollowsOn(game_.current); }
 
@@ -143,14 +145,16 @@ RunResult runGame(Host& host, const std::function<void(const Machine&)>& onEnd,
   RecordsFile records(settings.recordsPath);
   // The ghosts live beside the records.
   GhostStore ghosts(settings.recordsPath.parent_path() / kGhostFolder);
+  ghosts.tellMissing(settings.tellNoGhostYet);
   GhostShow ghostShow(ghosts, images, settings.ghost);
   std::optional<RivalShow> rivalShow;
   if (!settings.rivals.empty()) {
     rivalShow.emplace(settings.rivals,
-                      settings.rivalNotes != nullptr ? *settings.rivalNotes : std::cerr);
+                      settings.rivalNotes ? settings.rivalNotes : RivalNotes(tellRivalOnTerminal));
   }
   RaceWatch watch(ghostShow, rivalShow ? &*rivalShow : nullptr);
   Game game(services, &watch);
+  if (settings.seeGame) settings.seeGame(game);
   if (setUp) setUp(records);
   const GameHooks hooks(game, images, records, settings.ghost ? &ghostShow : nullptr,
                         rivalShow ? &*rivalShow : nullptr);

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/rival_note.h"
 #include "machine/host.h"
 #include "roster/records_file.h"
 
 namespace lapo {
+
+struct Game;
 
 struct RunResult {
   int status = 0;
@@ -22,12 +25,17 @@ struct RunResult {
 struct RunSettings {
   bool ghost = false;                                   // --ghost: show the driver's best race
   std::filesystem::path recordsPath{kRecordsFileName};  // --records-dir: where they live
-  std::vector<std::string> rivals = {};                 // --rival FILE...: ghosts raced beside
-  // Where a rival refused, or of another course, is told; stderr when none.
-  std::ostream* rivalNotes = nullptr;
+  std::vector<std::filesystem::path> rivals = {};       // --rival FILE...: ghosts raced beside
+  // Told of a rival refused, or of another course; on stderr when none.
+  RivalNotes rivalNotes = {};
   // A fault met before the game could start (the records folder cannot be made): told and
   // held on the screen as the game's own fatal errors are, and the run ends with it.
   std::string startFault = {};
+  // Shown the game before it starts, to look on (a clip films while the race's screens show).
+  std::function<void(const Game&)> seeGame = {};
+  // A race with no ghost of its driver yet is told (once); the page, which races the ghost
+  // always, says nothing of it.
+  bool tellNoGhostYet = true;
 };
 
 // Plays the game on `host`, its records in `settings.recordsPath`, until it ends.

@@ -12,7 +12,7 @@ std::string seconds(float ticks) {
   return jsonNumber(static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond));
 }
 
-std::string lapsJson(const std::array<float, 3>& laps) {
+std::string lapsJson(const LapTicks& laps) {
   return "[" + seconds(laps[0]) + "," + seconds(laps[1]) + "," + seconds(laps[2]) + "]";
 }
 

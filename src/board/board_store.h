@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "game/timed_race.h"
+
 namespace lapo {
 
 // The two tables of a course: "full" takes a race only when each of its laps goes round the
@@ -26,15 +28,15 @@ struct Player {
 struct NewGhost {
   std::int64_t playerId = 0;
   int course = 0;
-  bool fullLaps = false;            // every lap passed every checkpoint in order
-  float totalTicks = 0;             // the race total, in ticks
-  std::array<float, 3> lapTicks{};  // the three laps, in ticks
-  std::string name;                 // the driver's name, UTF-8, as the game shows it
-  std::string nameBytes;            // the same in the ghost's own bytes (Shift-JIS)
-  std::string version;              // the game's version that drove it
-  std::string sent;                 // when it came, "2026-12-21T12:34:56Z"
-  std::string raceHash;             // hex digest of the course and the keys: the same race
-  std::string ghost;                // the bytes to keep (as given, never looked into)
+  bool fullLaps = false;  // every lap passed every checkpoint in order
+  float totalTicks = 0;   // the race total, in ticks
+  LapTicks lapTicks{};    // the three laps, in ticks
+  std::string name;       // the driver's name, UTF-8, as the game shows it
+  std::string nameBytes;  // the same in the ghost's own bytes (Shift-JIS)
+  std::string version;    // the game's version that drove it
+  std::string sent;       // when it came, "2026-12-21T12:34:56Z"
+  std::string raceHash;   // hex digest of the course and the keys: the same race
+  std::string ghost;      // the bytes to keep (as given, never looked into)
 };
 
 // One entry of a table, or a ghost as stored (rank 0 when it stands in no table).
@@ -44,7 +46,7 @@ struct BoardEntry {
   int course = 0;
   bool fullLaps = false;
   float totalTicks = 0;
-  std::array<float, 3> lapTicks{};
+  LapTicks lapTicks{};
   std::string name;
   std::string tag;
   std::string version;

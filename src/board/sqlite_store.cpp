@@ -160,8 +160,8 @@ BoardEntry entryOf(const Statement& row, std::int64_t rank) {
   entry.course = static_cast<int>(row.integer(1));
   entry.fullLaps = row.integer(2) != 0;
   entry.totalTicks = static_cast<float>(row.real(3));
-  for (int lap = 0; lap < 3; ++lap) {
-    entry.lapTicks[static_cast<std::size_t>(lap)] = static_cast<float>(row.real(4 + lap));
+  for (std::size_t lap = 0; lap < entry.lapTicks.size(); ++lap) {
+    entry.lapTicks[lap] = static_cast<float>(row.real(4 + static_cast<int>(lap)));
   }
   entry.name = row.text(7);
   entry.tag = row.text(8);

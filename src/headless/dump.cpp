@@ -9,6 +9,7 @@
 #include "hosts/json.h"
 #include "machine/charset.h"
 #include "machine/compose.h"
+#include "machine/utf8_path.h"
 
 namespace lapo {
 
@@ -18,7 +19,7 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("cannot write the dump file " + path.string());
+  if (!out) throw std::runtime_error("cannot write the dump file " + utf8Text(path));
 }
 
 std::string planeAsPgm(const GraphicsPlane& plane) {

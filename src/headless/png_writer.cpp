@@ -2,6 +2,7 @@
 // keeps libpng's longjmp error handling away from C++ code. A build without libpng (the
 // browser's) writes no PNG.
 #include "headless/png_writer.h"
+#include "machine/utf8_path.h"
 
 #ifndef LAPO_NO_PNG
 #include <png.h>
@@ -48,7 +49,7 @@ void writePng(const std::filesystem::path& path, PictureView rgb) {
     const std::string reason =
         image.message[0] != '\0' ? image.message : "the file cannot be written";
     png_image_free(&image);
-    throw std::runtime_error("cannot write PNG " + path.string() + ": " + reason);
+    throw std::runtime_error("cannot write PNG " + utf8Text(path) + ": " + reason);
   }
 }
 

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "hosts/json.h"
+#include "machine/utf8_path.h"
 
 namespace lapo {
 
-RecordingHost::RecordingHost(Host& inner, const std::string& path)
+RecordingHost::RecordingHost(Host& inner, const std::filesystem::path& path)
     : inner_(inner), path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw FatalError("cannot write the recording " + path);
+  if (!out_) throw FatalError("cannot write the recording " + utf8Text(path));
   writeLine("# keys of a session, for lapo --headless --script or lapo --replay");
 }
 
@@ -41,7 +42,7 @@ void RecordingHost::finish(const Machine& machine) {
   writeLine("# end of the session: polls " + std::to_string(machine.polls) + ", modelMicros " +
             jsonNumber(machine.clock.micros()));
   out_.flush();
-  if (!out_) throw FatalError("cannot write the recording " + path_);
+  if (!out_) throw FatalError("cannot write the recording " + utf8Text(path_));
   inner_.finish(machine);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -21,7 +22,7 @@ namespace lapo {
 class RecordingHost : public Host {
  public:
   // Throws FatalError when the file cannot be written.
-  RecordingHost(Host& inner, const std::string& path);
+  RecordingHost(Host& inner, const std::filesystem::path& path);
   ~RecordingHost() override;
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
@@ -38,7 +39,7 @@ class RecordingHost : public Host {
   void writeLine(const std::string& line);
 
   Host& inner_;
-  std::string path_;
+  std::filesystem::path path_;
   std::ofstream out_;
   std::int64_t idlePolls_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "machine/charset.h"
 #include "machine/keyboard.h"
+#include "machine/utf8_path.h"
 
 namespace lapo {
 
@@ -129,9 +130,9 @@ Script parseScript(std::string_view text) {
   return parseScript(in);
 }
 
-Script loadScript(const std::string& path) {
+Script loadScript(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("cannot read the script " + path);
+  if (!in) throw ScriptError("cannot read the script " + utf8Text(path));
   return parseScript(in);
 }
 

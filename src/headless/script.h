@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,7 @@ using Script = std::vector<ScriptUnit>;
 // Throws ScriptError naming the line of the first item it cannot take.
 Script parseScript(std::istream& in);
 Script parseScript(std::string_view text);
-Script loadScript(const std::string& path);
+Script loadScript(const std::filesystem::path& path);
 
 // The script form of one key (`key:a`, `key:{enter}`), for recording sessions.
 std::string scriptItemForKey(std::string_view sjisKey);

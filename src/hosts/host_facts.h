@@ -11,9 +11,11 @@ namespace lapo {
 inline constexpr std::uint64_t kKeyRepeatDelayMillis = 500;
 inline constexpr std::uint64_t kKeyRepeatMillis = 33;
 
-// The old machine's buzzer: a square wave of 2 kHz for 0.1 s.
+// The old machine's buzzer: a square wave of 2 kHz for 0.1 s, at this share of the loudest
+// sound a host can play.
 inline constexpr int kBeepPitch = 2000;  // Hz
 inline constexpr int kBeepMillis = 100;
+inline constexpr double kBeepLevel = 6000.0 / 32767.0;
 
 }  // namespace lapo
 
@@ -28,6 +30,14 @@ enum class PageEventKind : int {
   kHidden,       // the page was put away: the game waits
   kShown,
   kOverlays,  // the player's box for the ghost car, on or off
+  // A gamepad's button pressed or let go (its PadButton in the character), its left stick moved
+  // (in the character, 0 full left to 254 full right), or the last gamepad gone.
+  kPadPressed,
+  kPadReleased,
+  kPadStick,
+  kPadGone,
 };
+// The page's stick positions each way from the middle.
+inline constexpr int kPageStickReach = 127;
 
 }  // namespace lapo

@@ -141,6 +141,17 @@ std::string toShiftJisDropping(std::string_view utf8) {
   return out;
 }
 
+std::string toShiftJisReplacing(std::string_view utf8, char mark) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    if (encodeOne(utf8, out)) continue;
+    skipUtf8Character(utf8);
+    out += mark;
+  }
+  return out;
+}
+
 std::string fromShiftJis(std::string_view sjis) {
   std::string out;
   out.reserve(sjis.size() * 3);

@@ -19,6 +19,9 @@ std::string toShiftJis(std::string_view utf8);
 std::optional<std::string> tryToShiftJis(std::string_view utf8);
 // UTF-8 to Shift-JIS, dropping every character that has no Shift-JIS form.
 std::string toShiftJisDropping(std::string_view utf8);
+// UTF-8 to Shift-JIS, `mark` in the place of every character that has no Shift-JIS form (and of
+// every malformed one), so that a reader still sees where one was.
+std::string toShiftJisReplacing(std::string_view utf8, char mark);
 // Shift-JIS bytes to UTF-8; a byte or pair that does not decode becomes U+FFFD.
 std::string fromShiftJis(std::string_view sjis);
 

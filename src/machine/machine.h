@@ -25,7 +25,12 @@ class ProgramHooks {
   // What the program draws over the composed picture (one 0x00RRGGBB word a pixel, 640 x 400),
   // never into the plane or the text layer: hosts call it after composing. It gives the rows it
   // drew on (compose.h's pixelRows).
-  virtual ComposedRows drawOverlays(Picture /*picture*/) const { return {}; }
+  virtual ComposedRows drawOverlays(Picture /*picture*/) const {
+    return {};
+  }  // Whether it draws anything over the picture at all: a host whose picture stands may then skip
+  // composing it again.
+  virtual bool drawsOverlays() const { return false; }
+
   // The lower-case letters the program's screen reads while it polls now, so that a host can
   // tell the player that Caps Lock is on when one of them comes in upper case (a different
   // key); empty for a screen that reads none or takes any key alike.

@@ -20,7 +20,7 @@ constexpr std::string_view kChooserLines[] = {
     "B closes it",
 };
 
-const std::vector<HelpLine>& hostLines(bool keysScreen) {
+const std::vector<HelpLine>& hostLines(HelpHost host) {
   static const std::vector<HelpLine> withKeys = {
       {"pause", "Pause (or leave the window)", ""},
       {"full screen", "F11 or Alt+Enter", ""},
@@ -33,7 +33,23 @@ const std::vector<HelpLine>& hostLines(bool keysScreen) {
     lines.erase(lines.begin() + 3);
     return lines;
   }();
-  return keysScreen ? withKeys : withoutKeys;
+  // The page races its ghost always and its link's rival; its box shows the ghost or not, and
+  // its Keys panel binds the keys. Its full screen is the browser's.
+  static const std::vector<HelpLine> page = {
+      {"pause", "Pause (or leave the tab)", ""},
+      {"show the ghost", "F2 or the ghost box", ""},
+      {"change the keys", "the Keys panel", ""},
+      {"this help", "F1", ""},
+  };
+  switch (host) {
+    case HelpHost::kWindowWithKeys:
+      return withKeys;
+    case HelpHost::kPage:
+      return page;
+    case HelpHost::kWindow:
+      break;
+  }
+  return withoutKeys;
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view between) {
@@ -137,8 +153,9 @@ void addControlLines(const KeyBindings& bindings, std::vector<HelpLine>& lines) 
   }
 }
 
-// The text of a line, its columns padded to their starts.
-std::string helpText(const HelpLine& line) {
+}  // namespace
+
+std::string helpLineText(const HelpLine& line) {
   std::string text(line.label);
   if (!line.key.empty() || !line.button.empty()) text.resize(kHelpKeyColumn, ' ');
   text += line.key;
@@ -149,6 +166,8 @@ std::string helpText(const HelpLine& line) {
   return text.substr(0, kTextColumns - 2);
 }
 
+namespace {
+
 int helpWidth(std::span<const HelpLine> lines) {
   int width = 0;
   for (const HelpLine& line : lines) width = std::max(width, helpLineWidth(line));
@@ -157,18 +176,22 @@ int helpWidth(std::span<const HelpLine> lines) {
 
 }  // namespace
 
-std::vector<HelpLine> helpLines(const KeyBindings& bindings, bool keysScreen) {
+std::vector<HelpLine> helpLines(const KeyBindings& bindings, HelpHost host) {
   std::vector<HelpLine> lines = {{"", "KEYBOARD", "GAMEPAD"}, {"", "", ""}};
   addControlLines(bindings, lines);
-  const std::vector<HelpLine>& host = hostLines(keysScreen);
-  lines.insert(lines.end(), host.begin(), host.end());
+  const std::vector<HelpLine>& own = hostLines(host);
+  lines.insert(lines.end(), own.begin(), own.end());
   lines.push_back({"", "", ""});
   lines.push_back({"", "Any key or button goes on.", ""});
   return lines;
 }
 
+std::vector<HelpLine> helpLines(const KeyBindings& bindings, bool keysScreen) {
+  return helpLines(bindings, keysScreen ? HelpHost::kWindowWithKeys : HelpHost::kWindow);
+}
+
 int helpLineWidth(const HelpLine& line) {
-  return static_cast<int>(helpText(line).size());
+  return static_cast<int>(helpLineText(line).size());
 }
 
 NoticeCells helpCells(std::span<const HelpLine> lines) {
@@ -183,7 +206,7 @@ ComposedRows drawHelpOverlay(Picture rgb, std::span<const HelpLine> lines) {
   const ComposedRows rows = drawNoticeBox(rgb, cells);
   for (std::size_t line = 0; line < lines.size(); ++line) {
     drawOverlayText(rgb, kFirstRow + static_cast<int>(line), cells.firstColumn,
-                    helpText(lines[line]), kNoticeInk, false);
+                    helpLineText(lines[line]), kNoticeInk, false);
   }
   return rows;
 }

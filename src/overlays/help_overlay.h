@@ -24,8 +24,15 @@ struct HelpLine {
 inline constexpr std::size_t kHelpKeyColumn = 18;
 inline constexpr std::size_t kHelpButtonColumn = 36;
 
-// With `keysScreen`, the host offers the Keys screen (F3) too.
+// Whose own keys the help lists under the game's: the window's (with the Keys screen, F3, where
+// it offers it) or the page's, which has neither the window's full screen nor its options.
+enum class HelpHost { kWindow, kWindowWithKeys, kPage };
+
+std::vector<HelpLine> helpLines(const KeyBindings& bindings, HelpHost host);
+// The window's help; with `keysScreen`, the window offers the Keys screen (F3) too.
 std::vector<HelpLine> helpLines(const KeyBindings& bindings, bool keysScreen);
+// A line as the help writes it, its columns padded to their starts.
+std::string helpLineText(const HelpLine& line);
 // The cells the help's lines take, centred on the screen; the box goes half a cell round them.
 NoticeCells helpCells(std::span<const HelpLine> lines);
 int helpLineWidth(const HelpLine& line);

@@ -2,7 +2,7 @@
 // no console; started from cmd.exe or PowerShell it writes its help, messages and the headless
 // runner's output to that console, as UTF-16; with neither a console nor a file for its errors, an
 // error before the window opens is shown in a message box. The command line is read wide and made
-// UTF-8.
+// UTF-8. While it runs, the game holds a named mutex by which its installer and uninstaller see it.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -42,6 +42,22 @@ class StreamOnConsole {
   std::unique_ptr<std::streambuf> buffer_;
   std::streambuf* own_ = nullptr;
 };
+
+// The installer and the uninstaller ask the player to close the game while this mutex exists:
+// Windows cannot replace or remove the lapo.exe of a running game. The name is in the global
+// namespace, so that a game of another user of the machine counts too; a game that cannot make
+// or open it (another user's game made it first, for one) plays on without it.
+constexpr const wchar_t* kRunningMutexName = L"Global\\LAPO-running";
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+// Held until the program's end, when Windows closes the handle in any case.
+void markRunning() {
+  static const std::unique_ptr<void, HandleCloser> running(
+      CreateMutexW(nullptr, FALSE, kRunningMutexName));
+}
 
 bool hasHandle(DWORD which) {
   const HANDLE handle = GetStdHandle(which);
@@ -95,6 +111,7 @@ std::string utf8(const wchar_t* wide) {
 }  // namespace
 
 std::vector<std::string> startProgram(int argc, char** argv) {
+  markRunning();
   useParentConsole();
   int count = 0;
   const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(

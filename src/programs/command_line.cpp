@@ -10,6 +10,7 @@
 #include "machine/exits.h"
 #include "machine/terminal_text.h"
 #include "platform/program_start.h"
+#include "programs/clip_runner.h"
 #include "programs/headless_runner.h"
 #include "programs/options.h"
 
@@ -37,6 +38,7 @@ int runCommandLine(int argc, char** argv, const std::function<int(const Options&
   if (!options->ghostChecks.empty()) {
     return runGhostChecks(options->ghostChecks, options->json, std::cout);
   }
+  if (!options->clipFile.empty()) return runClip(*options);
   if (options->headless) return runHeadless(*options);
   if (!withWindow) {
     std::cerr << "lapo: this build has no window; run it with --headless --script FILE, or play "

@@ -29,10 +29,10 @@ int runHeadless(const Options& options) {
     tell(error.what());
     return kExitUsage;
   }
-  const std::string dumpDir = options.dumpDir.empty() ? "." : options.dumpDir;
+  const std::filesystem::path dumpDir = options.dumpDir.empty() ? "." : options.dumpDir;
   std::error_code ignored;
-  if (!std::filesystem::is_directory(pathFromUtf8(dumpDir), ignored)) {
-    tell("the dump directory \"" + dumpDir + "\" does not exist");
+  if (!std::filesystem::is_directory(dumpDir, ignored)) {
+    tell("the dump directory \"" + utf8Text(dumpDir) + "\" does not exist");
     return kExitUsage;
   }
   std::string error;
@@ -47,7 +47,7 @@ int runHeadless(const Options& options) {
     tell(error);
     return kExitFatal;
   }
-  ScriptHost host(std::move(script), pathFromUtf8(dumpDir), options.realtime);
+  ScriptHost host(std::move(script), dumpDir, options.realtime);
   if (bindings) host.setBindings(*bindings);
   int status = 0;
   const auto writeEnd = [&host, &status](const Machine& machine) {
@@ -58,8 +58,9 @@ int runHeadless(const Options& options) {
       status = kExitFatal;
     }
   };
-  const RunResult result =
-      runGame(host, writeEnd, {}, RunSettings{options.ghost, *records, options.rivals});
+  const RunResult result = runGame(
+      host, writeEnd, {},
+      RunSettings{.ghost = options.ghost, .recordsPath = *records, .rivals = options.rivals});
   if (result.inputEnded) tell("the script ran out");
   return status != 0 && result.status == 0 ? status : result.status;
 }

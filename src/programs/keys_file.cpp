@@ -15,12 +15,12 @@ constexpr std::size_t kLongestFile = 4096;
 
 }  // namespace
 
-std::optional<KeyBindings> loadKeysFile(const std::string& path, std::string& why) {
-  std::ifstream in(pathFromUtf8(path), std::ios::binary);
+std::optional<KeyBindings> loadKeysFile(const std::filesystem::path& path, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
   std::string text(kLongestFile + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
-  const std::string where = "the keys file \"" + path + "\" ";
+  const std::string where = "the keys file \"" + utf8Text(path) + "\" ";
   if (!in.is_open() || in.bad() || (!in.eof() && in.fail())) {
     why = where + "cannot be read";
     return std::nullopt;

@@ -2,6 +2,7 @@
 // them: one "key.NAME=KEY" or "button.NAME=BUTTON" a line.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,6 @@ namespace lapo {
 
 // The game's own bindings with the file's over them, or nothing with `why` (the file cannot be
 // read, or a binding is unknown or clashes).
-std::optional<KeyBindings> loadKeysFile(const std::string& path, std::string& why);
+std::optional<KeyBindings> loadKeysFile(const std::filesystem::path& path, std::string& why);
 
 }  // namespace lapo

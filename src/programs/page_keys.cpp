@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/host_controls.h"
+#include "overlays/help_overlay.h"
 #include "web/page_bridge.h"
 
 namespace lapo {
@@ -51,6 +52,18 @@ __attribute__((used)) const char* lapo_bind_keys(const char* lines) {
   if (!bindings.takeText(lines, why)) return lapo::answered(why);
   if (lapo::boundHost != nullptr) lapo::boundHost->setBindings(std::move(bindings));
   return lapo::answered("");
+}
+
+// The lines F1 shows over the page's screen now, one a line, as they are drawn; "" before the
+// game starts and after it ends.
+__attribute__((used)) const char* lapo_help_text() {
+  std::string text;
+  if (lapo::boundHost != nullptr) {
+    for (const lapo::HelpLine& line : lapo::boundHost->helpLinesShown()) {
+      text += lapo::helpLineText(line) + "\n";
+    }
+  }
+  return lapo::answered(text);
 }
 
 }  // extern "C"

@@ -1,16 +1,14 @@
 // The game on the page: the browser host, and the records file's calls reading from and
 // writing through to the browser's store.
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/ghost_check.h"
+#include "app/race_clip.h"
 #include "app/run_game.h"
 #include "programs/page_keys.h"
 #include "programs/page_runner.h"
@@ -24,8 +22,10 @@ namespace lapo {
 
 namespace {
 
-// Outside the records folder: the store keeps nothing of it.
-constexpr const char* kLinkedRival = "/rivals/linked.ghost";
+// Among the rivals, outside the records folder: the store keeps nothing of it.
+std::filesystem::path linkedRivalPath() {
+  return std::filesystem::path(kPageRivalsFolder) / "linked.ghost";
+}
 
 // The system's calls on the program's own copy of the records file: each open reads the file
 // as the browser's store holds it now, so a record another tab stored is read as on the
@@ -63,7 +63,7 @@ FileCalls storeFileCalls() {
 
 // The ghost of the link the page was opened with, checked and kept in the program's files as
 // the race's rival; the page's line says what came of it. None when the link carries none.
-std::vector<std::string> linkedRivals() {
+std::vector<std::filesystem::path> linkedRivals() {
   const std::string fragment = pageAddressFragment();
   if (fragment.rfind(kGhostLinkMark, 0) != 0) return {};
   std::string why;
@@ -73,48 +73,75 @@ std::vector<std::string> linkedRivals() {
     return {};
   }
   const GhostCheck check = checkGhostBytes(*bytes);
-  pageShowRival(rivalLine(check));
+  pageShowRival(check.ghost ? rivalLine(check)
+                            : "Rival refused: the link is " + linkGhostRefusal(check.why));
   if (!check.checked) return {};
+  const std::filesystem::path kept = linkedRivalPath();
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(kLinkedRival).parent_path(), ignored);
-  std::ofstream(kLinkedRival, std::ios::binary) << *bytes;
-  return {kLinkedRival};
+  std::filesystem::create_directories(kept.parent_path(), ignored);
+  std::ofstream(kept, std::ios::binary) << *bytes;
+  return {kept};
 }
 
-// The rivals' lines ("lapo: the rival ... does not race on course 2") on the page's line, each
-// as it is flushed: "The rival of the link drove course 1: it does not race on course 2".
-class RivalNotes : public std::stringbuf {
- protected:
-  int sync() override {
-    std::string line = str();
-    str("");
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    if (line.rfind(kNotePrefix, 0) == 0) line.erase(0, kNotePrefix.size());
-    if (const std::size_t at = line.find(kLinkedRival); at != std::string::npos) {
-      line.replace(at, std::string_view(kLinkedRival).size(), "of the link");
-    }
-    if (!line.empty())
-      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    if (!line.empty()) pageShowRival(line);
-    return 0;
-  }
+// The mark of a link the page plays a ghost's race on instead of the game: it carries the ghost
+// as "#ghost=..." does.
+constexpr std::string_view kWatchLinkMark = "#watch=";
 
- private:
-  static constexpr std::string_view kNotePrefix = "lapo: ";
-};
+// The ghost of the link the page was opened to watch, checked; nothing when the link asks for
+// none, or with the page's line saying why not.
+std::optional<GhostRecord> watchedGhost() {
+  const std::string fragment = pageAddressFragment();
+  if (fragment.rfind(kWatchLinkMark, 0) != 0) return std::nullopt;
+  std::string why;
+  const std::optional<std::string> bytes =
+      ghostBytesOfLink(std::string(kGhostLinkMark) + fragment.substr(kWatchLinkMark.size()), why);
+  if (!bytes) {
+    pageShowRival("Not watched: the link is " + why);
+    return std::nullopt;
+  }
+  const GhostCheck check = checkGhostBytes(*bytes);
+  if (!check.checked) {
+    pageShowRival(check.ghost ? "Not watched: " + checkLine("the ghost", check)
+                              : "Not watched: the link is " + linkGhostRefusal(check.why));
+    return std::nullopt;
+  }
+  pageShowRival("Watching " + checkLine("the ghost", check));
+  return check.ghost;
+}
+
+// The ghost's race at the game's pace, its last picture held until a key; "q" ends it.
+void watchOnPage(WebHost& host, const GhostRecord& ghost) {
+  try {
+    playGhostRace(host, ghost, {}, {},
+                  [&host](const Machine& machine) { host.holdMessage(machine); });
+  } catch (const QuitRequest&) {
+    // The race was left: the page ends as after a game.
+  }
+}
+
+// The page's one rival is the link's: "The rival of the link drove course 1: it does not race
+// on course 2".
+void showRivalNote(const RivalNote& note) {
+  pageShowRival(rivalNoteWords(note, "The rival of the link"));
+}
 
 }  // namespace
 
 int runPage() {
   WebHost host;
   const PageKeys keys(host);
-  // The ghost is always raced beside; the page's box says whether it is shown.
+  if (const std::optional<GhostRecord> watched = watchedGhost()) {
+    watchOnPage(host, *watched);
+    pageEnded(0);
+    return 0;
+  }
+  // The ghost is always raced beside; the page's box says whether it is shown. A driver's first
+  // race on a course has none, which the console need not be told.
   RunSettings settings;
   settings.ghost = true;
+  settings.tellNoGhostYet = false;
   settings.rivals = linkedRivals();
-  RivalNotes notes;
-  std::ostream noteStream(&notes);
-  settings.rivalNotes = &noteStream;
+  settings.rivalNotes = showRivalNote;
   const RunResult result = runGame(
       host, {}, [](RecordsFile& records) { records.useFileCalls(storeFileCalls()); }, settings);
   pageEnded(result.status);

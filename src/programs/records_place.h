@@ -14,11 +14,8 @@
 namespace lapo {
 
 // The path of the records file, or nothing and a message when the directory cannot be made.
-std::optional<std::filesystem::path> recordsPath(const std::string& recordsDir, std::string& error);
-
-// The player's data folder for the game, $XDG_DATA_HOME/lapo, or ~/.local/share/lapo when that
-// is unset, empty or not absolute; nothing without either.
-std::optional<std::filesystem::path> userRecordsDir(const char* xdgDataHome, const char* home);
+std::optional<std::filesystem::path> recordsPath(const std::filesystem::path& recordsDir,
+                                                 std::string& error);
 
 // Whether a new file can be made in `dir`: a folder's permissions (Windows' access lists above
 // all) are known only by trying, with a probe file that is removed at once.

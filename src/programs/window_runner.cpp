@@ -1,16 +1,18 @@
 // The game in a window: the window host, with a replay in front of it or a recorder around it.
 #include "programs/window_runner.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/ghost_check.h"
 #include "app/host_controls.h"
+#include "app/race_clip.h"
 #include "app/run_game.h"
 #include "headless/recording_host.h"
 #include "machine/terminal_text.h"
-#include "platform/app_data_folder.h"
+#include "machine/utf8_path.h"
+#include "platform/player_folders.h"
 #include "programs/keys_file.h"
 #include "programs/records_place.h"
 #include "programs/window_icon.h"
@@ -22,12 +24,9 @@ namespace lapo {
 namespace {
 
 std::optional<std::filesystem::path> settingsFile() {
-#ifdef _WIN32
-  if (const auto folder = appDataFolder()) return *folder / "window";
-  return std::nullopt;
-#else
-  return settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-#endif
+  const auto folder = playerFolders().settings;
+  if (!folder) return std::nullopt;
+  return *folder / kSettingsFileName;
 }
 
 WindowSettings windowSettings(const Options& options, std::string& keyBindings) {
@@ -79,6 +78,17 @@ void sayReplayEnded() {
   std::cerr << "lapo: the replay has ended; the keyboard has the game now\n";
 }
 
+// --watch: the ghost's race at the game's pace, its last picture held until a key.
+int watchInWindow(SdlHost& window, const GhostRecord& ghost, const Options& options) {
+  try {
+    playGhostRace(window, ghost, options.rivals, tellRivalOnTerminal,
+                  [&window](const Machine& machine) { window.holdMessage(machine); });
+  } catch (const QuitRequest&) {
+    // "q" or the window's close ends the watching as it ends a game.
+  }
+  return 0;
+}
+
 int playInWindow(SdlHost& window, const Options& options, Script replay, const RunSettings& run) {
   Host* host = &window;
   std::optional<ReplayHost> replayer;
@@ -106,6 +116,14 @@ int runWindow(const Options& options) {
       return kExitUsage;
     }
   }
+  std::optional<GhostCheck> watched;
+  if (!options.watchFile.empty()) {
+    watched = checkGhostFile(options.watchFile);
+    if (!watched->checked) {
+      std::cerr << "lapo: " << checkLine(utf8Text(options.watchFile), *watched) << '\n';
+      return kExitFatal;
+    }
+  }
   std::optional<KeyBindings> keys;
   if (!options.keysFile.empty()) {
     std::string why;
@@ -115,7 +133,8 @@ int runWindow(const Options& options) {
     }
   }
   // A records folder that cannot be made is told in the window, as the records' other faults.
-  RunSettings run{options.ghost, kRecordsFileName, options.rivals};
+  RunSettings run{
+      .ghost = options.ghost, .recordsPath = kRecordsFileName, .rivals = options.rivals};
   if (const auto records = recordsPath(options, run.startFault))
     run.recordsPath = wholePath(*records);
   std::string rememberedKeys;
@@ -135,7 +154,8 @@ int runWindow(const Options& options) {
   if (const auto silence = window->silence()) {
     std::cerr << "lapo: " << *silence << "; the game runs silent\n";
   }
-  const int status = playInWindow(*window, options, std::move(replay), run);
+  const int status = watched ? watchInWindow(*window, *watched->ghost, options)
+                             : playInWindow(*window, options, std::move(replay), run);
   rememberWindow(*window);
   return status;
 }

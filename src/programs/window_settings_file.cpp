@@ -10,12 +10,12 @@
 #include "app/host_controls.h"
 #include "hosts/key_bindings.h"
 #include "machine/terminal_text.h"
+#include "machine/utf8_path.h"
 
 namespace lapo {
 
 namespace {
 
-constexpr char kFileName[] = "window";
 constexpr std::size_t kLongestFile = 4096;
 constexpr int kLargestSide = 16384;
 
@@ -57,24 +57,13 @@ std::string checkedBindings(const std::filesystem::path& path, const std::string
   std::string why;
   if (bindings.takeText(lines, why)) return bindings.text();
   warnings << "lapo: "
-           << terminalText("the key bindings in " + path.string() + " are not used (" + why +
+           << terminalText("the key bindings in " + utf8Text(path) + " are not used (" + why +
                            "); the game's own keys are")
            << '\n';
   return {};
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, const char* home) {
-  // A relative XDG_CONFIG_HOME is to be ignored, as the desktop's rules say.
-  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-    return std::filesystem::path(xdgConfigHome) / "lapo" / kFileName;
-  }
-  if (home != nullptr && home[0] == '/') {
-    return std::filesystem::path(home) / ".config" / "lapo" / kFileName;
-  }
-  return std::nullopt;
-}
 
 std::optional<WindowSettings> parseSettings(std::string_view text, std::string& error,
                                             std::string* keyBindings) {
@@ -145,8 +134,8 @@ WindowSettings loadSettings(const std::filesystem::path& path, std::ostream& war
     return *settings;
   }
   warnings << "lapo: "
-           << terminalText("the window's settings in " + path.string() + " are not used (" + error +
-                           "); the window opens as by default")
+           << terminalText("the window's settings in " + utf8Text(path) + " are not used (" +
+                           error + "); the window opens as by default")
            << '\n';
   return {};
 }
@@ -155,7 +144,8 @@ void saveSettings(const std::filesystem::path& path, const WindowSettings& setti
                   std::ostream& warnings, std::string_view keyBindings) {
   std::error_code failed;
   std::filesystem::create_directories(path.parent_path(), failed);
-  const std::filesystem::path fresh = path.string() + ".new";
+  std::filesystem::path fresh = path;
+  fresh += ".new";
   if (!failed) {
     std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
     out << settingsText(settings, keyBindings);
@@ -165,7 +155,7 @@ void saveSettings(const std::filesystem::path& path, const WindowSettings& setti
   if (!failed) std::filesystem::rename(fresh, path, failed);
   if (!failed) return;
   std::filesystem::remove(fresh, failed);
-  warnings << "lapo: " << terminalText("the window's settings cannot be kept in " + path.string())
+  warnings << "lapo: " << terminalText("the window's settings cannot be kept in " + utf8Text(path))
            << '\n';
 }
 

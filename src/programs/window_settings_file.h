@@ -1,7 +1,7 @@
 // The window's settings kept between runs (scale, 4:3 look, full screen, the window's size, the
-// player's key bindings), in the desktop's usual place: $XDG_CONFIG_HOME/lapo/window, or
-// ~/.config/lapo/window. The file is written when the window closes; options on the command
-// line win for their run.
+// player's key bindings), in the player's settings folder: $XDG_CONFIG_HOME/lapo/window, or
+// ~/.config/lapo/window, or %APPDATA%\LAPO\window on Windows. The file is written when the window
+// closes; options on the command line win for their run.
 #pragma once
 
 #include <filesystem>
@@ -10,14 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "programs/options.h"
 #include "hosts/picture_layout.h"
+#include "programs/options.h"
 
 namespace lapo {
 
-// The file's place from the two variables (either may be missing); nothing when neither
-// gives an absolute directory.
-std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, const char* home);
+// The file's name in the player's settings folder.
+inline constexpr char kSettingsFileName[] = "window";
 
 // The settings a file's text holds, or nothing (and why in `error`) when it holds anything
 // else than the settings this file writes: then the defaults are used. The bindings' lines go

@@ -39,7 +39,7 @@ float stepClock(const GameState& s, bool ended) {
 }
 
 // The lap the count last timed; the crossing that starts lap 1 times none.
-void noteLap(const GameState& s, std::array<float, 3>& laps) {
+void noteLap(const GameState& s, LapTicks& laps) {
   const int lap = static_cast<int>(s.lineCrossings - kFirstTimedCrossing);
   if (lap >= 0 && lap < static_cast<int>(laps.size()))
     laps[static_cast<std::size_t>(lap)] = s.lapTicks;
@@ -49,7 +49,7 @@ void noteLap(const GameState& s, std::array<float, 3>& laps) {
 
 std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const GameState& start,
                                        const ImageBank& images, const GhostRecord& ghost,
-                                       std::string& why, std::array<float, 3>* laps) {
+                                       std::string& why, LapTicks* laps) {
   GhostKeys keys(ghost.polls);
   ScreenServices services(keys);
   services.machine().plane = startPlane;
@@ -60,7 +60,7 @@ std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const Ga
   track.reserve(ghost.polls.size() + 1);
   track.push_back(stepOf(race.state, race.state.clockTicks));
   std::optional<Outcome> outcome;
-  std::array<float, 3> driven{};
+  LapTicks driven{};
   while (!outcome && keys.used() < ghost.polls.size()) {
     outcome = raceFrame(race, images);
     track.push_back(stepOf(race.state, stepClock(race.state, outcome.has_value())));

@@ -35,7 +35,7 @@ using GhostTrack = std::vector<GhostStep>;
 // given, gets the ticks of the three laps the keys drove.
 std::optional<GhostTrack> runGhostRace(const GraphicsPlane& startPlane, const GameState& start,
                                        const ImageBank& images, const GhostRecord& ghost,
-                                       std::string& why, std::array<float, 3>* laps = nullptr);
+                                       std::string& why, LapTicks* laps = nullptr);
 
 // The last step whose clock is not past `clockTicks`; the track is never empty.
 const GhostStep& ghostStepAt(const GhostTrack& track, float clockTicks);

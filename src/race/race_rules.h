@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/controls.h"
-#include "roster/records_file.h"
+#include "game/timed_race.h"
 
 namespace lapo {
 
@@ -14,7 +14,6 @@ namespace lapo {
 inline constexpr float kTicksPerSecond = 100;
 inline constexpr float kStepTicks = 1;     // every step of the car
 inline constexpr float kCrashTicks = 200;  // the penalty of a crash
-inline constexpr int kTimedLaps = 3;
 // How the race prints a lap's seconds, and the results screen the total.
 inline constexpr std::string_view kLapTimeField = "####.##";
 inline constexpr std::string_view kResultTimeField = "#####.##";

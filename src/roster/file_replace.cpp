@@ -37,7 +37,8 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool replaceFile(const std::filesystem::path& path, const std::string& bytes, std::string& why) {
-  const std::filesystem::path fresh = path.string() + ".new";
+  std::filesystem::path fresh = path;
+  fresh += ".new";
   const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     why = systemError(errno);

@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/timed_race.h"
+
 namespace lapo {
 
 // Far beyond any three laps, however slow: a race of more polls keeps no ghost.
@@ -47,10 +49,10 @@ struct GhostRecord {
   float totalTicks = 0;
   std::string polls;  // one byte a race poll, as in the file
   // What format 2 adds; a format 1 file leaves them empty and zero.
-  std::string name;                 // the records file's 20 name bytes, Shift-JIS
-  std::array<float, 3> lapTicks{};  // the three laps the file claims
-  std::string version;              // the game's version that drove it
-  int format = kGhostFormat;        // the format read, and the one written back
+  std::string name;           // the records file's 20 name bytes, Shift-JIS
+  LapTicks lapTicks{};        // the three laps the file claims
+  std::string version;        // the game's version that drove it
+  int format = kGhostFormat;  // the format read, and the one written back
   bool operator==(const GhostRecord&) const = default;
 };
 

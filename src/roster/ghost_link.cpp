@@ -79,8 +79,13 @@ std::optional<std::string> fromBase64url(std::string_view text, std::string& why
       bytes += static_cast<char>((bits >> count) & 0xFFu);
     }
   }
-  if (count >= 6 || (bits & ((1u << count) - 1)) != 0) {
+  if (count >= 6) {
     why = "cut short";
+    return std::nullopt;
+  }
+  // Bits beyond the last byte: no link ends so, the last character was changed.
+  if ((bits & ((1u << count) - 1)) != 0) {
+    why = "damaged (its last character ends no link)";
     return std::nullopt;
   }
   return bytes;
@@ -106,6 +111,11 @@ std::string base64url(std::string_view bytes) {
 
 std::string ghostLinkFragment(std::string_view ghostBytes) {
   return std::string(kGhostLinkMark) + base64url(packZeros(ghostBytes));
+}
+
+std::string linkGhostRefusal(std::string_view ghostWhy) {
+  if (ghostWhy.starts_with("damaged")) return std::string(ghostWhy);
+  return "damaged: the ghost it carries does not check (" + std::string(ghostWhy) + ")";
 }
 
 std::optional<std::string> ghostBytesOfLink(std::string_view fragment, std::string& why) {

@@ -21,5 +21,8 @@ std::string ghostLinkFragment(std::string_view ghostBytes);
 // The ghost file's bytes in a fragment made by ghostLinkFragment, or nothing with `why` saying
 // what is wrong with it. Only the bytes: whether they are a ghost is decodeGhost's to say.
 std::optional<std::string> ghostBytesOfLink(std::string_view fragment, std::string& why);
+// What is wrong with a link whose bytes are no ghost (decodeGhost's `ghostWhy`): a character of
+// it was changed or lost, so what the ghost file would call cut short is a damaged link.
+std::string linkGhostRefusal(std::string_view ghostWhy);
 
 }  // namespace lapo

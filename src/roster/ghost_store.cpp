@@ -6,14 +6,15 @@
 #include <iterator>
 #include <system_error>
 
+#include "game/timed_race.h"
 #include "machine/terminal_text.h"
+#include "machine/utf8_path.h"
 #include "roster/file_replace.h"
 
 namespace lapo {
 
 namespace {
 
-constexpr int kTimedCourses = 3;
 constexpr std::uintmax_t kLongestGhostFile = kMaxGhostFileBytes;
 
 }  // namespace
@@ -62,7 +63,7 @@ void GhostStore::keep(const GhostRecord& ghost) noexcept {
     const std::filesystem::path path = pathOf(ghost.slot, ghost.course);
     std::string why = "the race is too long for a ghost";
     if (ghost.polls.size() > kMaxGhostPolls || !write(path, encodeGhost(ghost), why)) {
-      warn("the ghost of this race could not be kept in " + path.string() + ": " + why);
+      warn("the ghost of this race could not be kept in " + utf8Text(path) + ": " + why);
     } else {
       told_.erase({ghost.slot, ghost.course});  // whatever was wrong with the old one is past
     }
@@ -97,20 +98,22 @@ std::optional<GhostRecord> GhostStore::load(int slot, int course) noexcept {
     std::error_code error;
     static_cast<void>(std::filesystem::file_size(path, error));  // is there a file at all?
     if (error) {
-      warnOf(slot, course,
-             "no ghost for this race (" + path.string() + ": " + error.message() + ")");
+      if (tellMissing_) {
+        warnOf(slot, course,
+               "no ghost for this race (" + utf8Text(path) + ": " + error.message() + ")");
+      }
       return std::nullopt;
     }
     std::string why;
     const std::optional<std::string> bytes = readGhostBytes(path, why);
     std::optional<GhostRecord> ghost = bytes ? decodeGhost(*bytes, why) : std::nullopt;
     if (!ghost) {
-      warnOf(slot, course, "the ghost " + path.string() + " is ignored: " + why);
+      warnOf(slot, course, "the ghost " + utf8Text(path) + " is ignored: " + why);
       return std::nullopt;
     }
     if (ghost->slot != slot || ghost->course != course) {
       warnOf(slot, course,
-             "the ghost " + path.string() + " is ignored: it belongs to another slot or course");
+             "the ghost " + utf8Text(path) + " is ignored: it belongs to another slot or course");
       return std::nullopt;
     }
     return ghost;
@@ -131,7 +134,7 @@ void GhostStore::forget(int slot) noexcept {
       const std::filesystem::path path = pathOf(slot, course);
       std::filesystem::remove(path, error);
       if (error)
-        warn("the old ghost " + path.string() + " could not be removed: " + error.message());
+        warn("the old ghost " + utf8Text(path) + " could not be removed: " + error.message());
     } catch (const std::exception& error) {
       warn(std::string("an old ghost could not be removed: ") + error.what());
     }

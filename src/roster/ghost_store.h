@@ -39,6 +39,9 @@ class GhostStore {
   // Tells what is wrong with the ghost of `slot` on `course`, unless that was the last thing
   // told of it.
   void warnOf(int slot, int course, const std::string& message) noexcept;
+  // Whether a driver with no ghost on the course yet is told so (on by default): where the
+  // ghost is raced always, not only when asked for, a first race has none, which is no news.
+  void tellMissing(bool told) { tellMissing_ = told; }
 
   std::filesystem::path pathOf(int slot, int course) const;
 
@@ -50,6 +53,7 @@ class GhostStore {
   // The last trouble told of each slot's ghost on each course; a ghost kept or removed anew has
   // none.
   std::map<std::pair<int, int>, std::string> told_;
+  bool tellMissing_ = true;
 };
 
 }  // namespace lapo

@@ -88,7 +88,7 @@ RecordsFile::~RecordsFile() {
 }
 
 void RecordsFile::open() {
-  if (isOpen()) throw std::logic_error(path_.string() + ": the records file is open already");
+  if (isOpen()) throw std::logic_error(utf8Text(path_) + ": the records file is open already");
   int fd = openFile(kOpenFlags);
   if (fd < 0 && errno == ENOENT) {
     fd = openFile(kOpenFlags | O_CREAT);  // no file yet: this game makes it
@@ -139,7 +139,7 @@ void RecordsFile::write(int recordNo, const PlayerRecord& record) {
 }
 
 void RecordsFile::requireOpen() const {
-  if (!isOpen()) throw std::logic_error(path_.string() + ": the records file is not open");
+  if (!isOpen()) throw std::logic_error(utf8Text(path_) + ": the records file is not open");
 }
 
 // Reads up to one record at `offset`; returns how many bytes the file had there.

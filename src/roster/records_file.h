@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "game/timed_race.h"
 #include "roster/file_calls.h"
 
 namespace lapo {
 
 inline constexpr std::string_view kRecordsFileName = "lapo.dat";
 inline constexpr int kRecordCount = 9;             // the player slots 1-9
-inline constexpr int kTimedCourses = 3;            // each record keeps the bests of courses 1-3
 inline constexpr std::size_t kRecordLength = 128;  // record n lies at (n - 1) * 128
 inline constexpr std::size_t kNameLength = 20;
 inline constexpr double kUnbeatenTime = 1000.0;  // the times of a newly registered player

@@ -6,17 +6,16 @@
 
 #include <SDL.h>
 
-#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "hosts/host_facts.h"
 #include "hosts/key_bindings.h"
 #include "hosts/pad_buttons.h"
 #include "machine/keyboard.h"
 #include "overlays/digit_chooser.h"
+#include "toolkit/gamepad_keys.h"
 
 namespace lapo {
 
@@ -26,18 +25,18 @@ std::optional<PadButton> padButtonOf(Uint8 sdlButton);
 class SdlGamepads {
  public:
   // The bindings are read at every button, so that what the Keys screen changes counts at once.
-  explicit SdlGamepads(const KeyBindings& bindings) : bindings_(bindings) {}
+  explicit SdlGamepads(const KeyBindings& bindings) : keys_(bindings) {}
 
   // Takes a gamepad event, with the time it is handled at; other events are left alone
   // (false). Keys go to `keys` only when `live`: while the game is paused or a line is typed,
   // the gamepads are only kept track of.
   bool handle(const SDL_Event& event, std::uint64_t nowMillis, KeyBuffer& keys, bool live);
   // A held steering direction gives its key again when its repeat is due.
-  void repeatHeld(std::uint64_t nowMillis, KeyBuffer& keys);
+  void repeatHeld(std::uint64_t nowMillis, KeyBuffer& keys) { keys_.repeatHeld(nowMillis, keys); }
   // After a pause, a direction still held waits a whole repeat delay again.
-  void restartRepeat(std::uint64_t nowMillis) { nextRepeat_ = nowMillis + kKeyRepeatDelayMillis; }
+  void restartRepeat(std::uint64_t nowMillis) { keys_.restartRepeat(nowMillis); }
 
-  const DigitChooser& chooser() const { return chooser_; }
+  const DigitChooser& chooser() const { return keys_.chooser(); }
 
  private:
   struct ControllerCloser {
@@ -45,20 +44,8 @@ class SdlGamepads {
   };
   using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
 
-  void button(PadButton which, std::uint64_t nowMillis, KeyBuffer& keys, bool live);
-  void chooserButton(PadButton which, KeyBuffer& keys);
-  void stick(Sint16 value);
-  void steerChanged(std::uint64_t nowMillis, KeyBuffer& keys, bool live);
-  int steering() const;
-  void pushSteering(KeyBuffer& keys) const;
-
-  const KeyBindings& bindings_;
+  GamepadKeys keys_;
   std::map<SDL_JoystickID, ControllerPtr> open_;
-  DigitChooser chooser_;
-  std::bitset<static_cast<std::size_t>(PadButton::kDpadRight) + 1> held_;
-  int stick_ = 0;  // -1 left, 1 right
-  int steer_ = 0;  // what the last steering key was for, while it is held
-  std::uint64_t nextRepeat_ = 0;
 };
 
 }  // namespace lapo

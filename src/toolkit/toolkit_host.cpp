@@ -127,12 +127,15 @@ ComposedRows ToolkitHost::drawOverlays(Picture rgb, const Machine& machine,
   if (keys_.keysScreenShown()) {
     drew |= keys_.keysScreen().draw(rgb);
   } else if (input_.helpShown()) {
-    const std::vector<HelpLine> lines = helpLines(keys_.bindings(), keys_.keysScreenOffered());
-    drew |= drawHelpOverlay(rgb, lines);
+    drew |= drawHelpOverlay(rgb, helpLinesShown());
   } else if (input_.paused()) {
     drew |= drawPauseOverlay(rgb);
   }
   return drew;
+}
+
+std::vector<HelpLine> ToolkitHost::helpLinesShown() const {
+  return helpLines(keys_.bindings(), helpHost());
 }
 
 // No display frame is served while the game is paused, so the modelled clock, and with it the

@@ -15,6 +15,7 @@
 #include "hosts/typed_input.h"
 #include "machine/compose.h"
 #include "machine/host.h"
+#include "overlays/help_overlay.h"
 #include "overlays/typing_overlay.h"
 #include "toolkit/player_keys.h"
 
@@ -44,6 +45,8 @@ class ToolkitHost : public Host {
   const KeyBindings& bindings() const { return keys_.bindings(); }
   // F3 shows the Keys screen, on which the player binds the controls anew.
   void offerKeysScreen() { keys_.offerKeysScreen(); }
+  // The lines F1 shows: the game's controls as bound now, then the host's own keys.
+  std::vector<HelpLine> helpLinesShown() const;
   // The picture last presented, overlays included.
   PictureView shownPicture() const { return PictureView(frame_.data(), kComposedPixels); }
 
@@ -54,6 +57,7 @@ class ToolkitHost : public Host {
   const TypedInput& input() const { return input_; }
   // Where a toolkit's key presses and gamepad buttons go.
   PlayerKeys& playerKeys() { return keys_; }
+  const PlayerKeys& playerKeys() const { return keys_; }
   // Shows the picture now, whole.
   void presentWhole(const Machine& machine);
   // The modelled time the game had reached when it last handed over a frame or waited.
@@ -76,6 +80,10 @@ class ToolkitHost : public Host {
   virtual void resumed() {}
   // The gamepad's chooser, shown while the game polls.
   virtual std::optional<int> chooserDigit() const { return std::nullopt; }
+  // Whose own keys the help lists: the window's, unless a toolkit's host says otherwise.
+  virtual HelpHost helpHost() const {
+    return keys_.keysScreenOffered() ? HelpHost::kWindowWithKeys : HelpHost::kWindow;
+  }
   // Real time, for how long a notice stands.
   virtual Clock::time_point now() const { return Clock::now(); }
 

@@ -6,8 +6,15 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string_view>
 
 namespace lapo {
+
+// Where the page keeps the records file and the ghosts' folder beside it among the program's
+// files; the browser's store is named after it and keys each file by its path there.
+inline constexpr std::string_view kPageRecordsFolder = "/records";
+// Where the page puts a ghost it races: outside the records folder, so the store keeps none.
+inline constexpr std::string_view kPageRivalsFolder = "/rivals";
 
 // Reads the records file as the store holds it into the program's file: 0, or EIO.
 int pageReadRecords();

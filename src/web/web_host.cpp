@@ -2,6 +2,7 @@
 #include "web/web_host.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "web/page_bridge.h"
 
@@ -12,10 +13,62 @@ namespace {
 // The page cannot be woken by its events: a wait looks at them once a frame of the page.
 constexpr int kPageFrameMillis = 16;
 
+std::uint64_t nowMillis() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
 }  // namespace
 
 WebHost::WebHost()
-    : rgba_(static_cast<std::size_t>(kComposedPixels) * 4, 0xFF), resumed_(Clock::now()) {}
+    : pad_(bindings()),
+      rgba_(static_cast<std::size_t>(kComposedPixels) * 4, 0xFF),
+      resumed_(Clock::now()) {}
+
+// As in the window: any button closes the help and does nothing else; the Keys screen takes
+// every button; the chooser's moves show at once.
+void WebHost::padEvent(const PageEvent& event) {
+  const DigitChooser before = pad_.chooser();
+  const auto character = static_cast<unsigned char>(event.key.character);
+  const auto button = static_cast<PadButton>(character);
+  const bool known = character <= static_cast<unsigned char>(PadButton::kDpadRight);
+  const bool isButton =
+      event.kind == PageEventKind::kPadPressed || event.kind == PageEventKind::kPadReleased;
+  if (isButton && !known) return;  // a button the game has no use for
+  KeyBuffer& keys = input().keys();
+  switch (event.kind) {
+    case PageEventKind::kPadPressed:
+      if (input().closeHelpByButton() || playerKeys().onButton(button)) {
+        pad_.press(button, nowMillis(), keys, false);
+        return;
+      }
+      pad_.press(button, nowMillis(), keys, live());
+      break;
+    case PageEventKind::kPadReleased:
+      pad_.release(button, nowMillis(), keys, live());
+      break;
+    case PageEventKind::kPadStick:
+      pad_.moveStick((static_cast<int>(character) - kPageStickReach) * GamepadKeys::kStickReach /
+                         kPageStickReach,
+                     nowMillis(), keys, live());
+      break;
+    default:
+      pad_.letGo(nowMillis(), keys);
+      break;
+  }
+  const DigitChooser& after = pad_.chooser();
+  if (after.shown() != before.shown() || after.digit() != before.digit()) input().onStale();
+}
+
+std::optional<int> WebHost::chooserDigit() const {
+  if (input().mode() != InputMode::kPoll || !pad_.chooser().shown()) return std::nullopt;
+  return pad_.chooser().digit();
+}
+
+void WebHost::resumed() {
+  pad_.restartRepeat(nowMillis());
+}
 
 void WebHost::pump() {
   for (PageEvent event = pageNextEvent(); event.kind != PageEventKind::kNone;
@@ -43,11 +96,18 @@ void WebHost::pump() {
       case PageEventKind::kOverlays:
         input().showOverlays(event.key.character != 0);
         break;
+      case PageEventKind::kPadPressed:
+      case PageEventKind::kPadReleased:
+      case PageEventKind::kPadStick:
+      case PageEventKind::kPadGone:
+        padEvent(event);
+        break;
       case PageEventKind::kNone:
         break;
     }
     if (!wasPaused && input().paused()) return;  // what comes after is the pause's
   }
+  if (live()) pad_.repeatHeld(nowMillis(), input().keys());
 }
 
 void WebHost::yieldFor(double millis) {
@@ -107,6 +167,7 @@ bool WebHost::toRgba(std::uint32_t word, int pixel) {
 // In the menus and the race no input method may hold keys back; the name entry takes whatever
 // characters the browser's input method produces.
 void WebHost::modeChanged(InputMode mode, const TextLayer& /*text*/) {
+  if (pad_.chooser().shown()) input().onStale();  // the chooser is only for the menus
   pageTakeText(mode == InputMode::kLine);
 }
 

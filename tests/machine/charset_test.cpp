@@ -36,6 +36,7 @@ TEST(CharsetTest, ConvertsBothWays) {
     EXPECT_EQ(toShiftJis(pair.utf8), pair.sjis);
     EXPECT_EQ(tryToShiftJis(pair.utf8), std::optional<std::string>(pair.sjis));
     EXPECT_EQ(toShiftJisDropping(pair.utf8), pair.sjis);
+    EXPECT_EQ(toShiftJisReplacing(pair.utf8, '?'), pair.sjis);
     EXPECT_EQ(fromShiftJis(pair.sjis), pair.utf8);
   }
 }
@@ -109,6 +110,35 @@ TEST(CharsetTest, MalformedUtf8IsRefusedOrDropped) {
             "AB");
   EXPECT_EQ(toShiftJisDropping("A\xE3\x81"), "A");  // cut off inside a character
   EXPECT_EQ(tryToShiftJis("\xE3\x81"), std::nullopt);
+}
+
+// A path on the screen keeps one mark for each character the screen cannot show, whatever its
+// length in UTF-8, and the characters it can show around it.
+TEST(CharsetTest, CharacterWithoutShiftJisFormBecomesTheMark) {
+  struct Case {
+    const char* what;
+    const char* utf8;
+    const char* sjis;
+  };
+  const Case cases[] = {
+      {"two bytes (e acute)", "caf\xC3\xA9\\lapo.dat", "caf?\\lapo.dat"},
+      {"three bytes (the euro)",
+       "\xE2\x82\xAC"
+       "5",
+       "?5"},
+      {"four bytes (an emoji) beside a kanji", "\xF0\x9F\x98\x80\xE6\xBC\xA2", "?\x8A\xBF"},
+      {"two in a row", "\xC3\xA9\xC3\xA8", "??"},
+      {"a stray byte",
+       "A\xFF"
+       "B",
+       "A?B"},
+      {"cut off inside a character", "A\xE3\x81", "A?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(toShiftJisReplacing(c.utf8, '?'), c.sjis);
+  }
+  EXPECT_EQ(toShiftJisReplacing("\xC3\xA9", '*'), "*");
 }
 
 TEST(CharsetTest, ErrorNamesTheCharacter) {

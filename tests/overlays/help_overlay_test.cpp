@@ -134,6 +134,23 @@ TEST(HelpOverlayLines, NamesTheGamepadsStartAsTheManualDoes) {
   EXPECT_NE(lineLabelled(helpLines(gameBindings(), true), "change the keys"), nullptr);
 }
 
+// The page lists its own keys under the game's: no full screen of the window, no options of
+// its command line, its Keys panel for F3.
+TEST(HelpOverlayLines, ThePageListsWhatThePageHas) {
+  const std::vector<HelpLine> page = helpLines(gameBindings(), HelpHost::kPage);
+  const std::vector<HelpLine> window = helpLines(gameBindings(), HelpHost::kWindowWithKeys);
+  std::string text;
+  for (const HelpLine& line : page) text += helpLineText(line) + "\n";
+  for (const char* windowOnly : {"F11", "--ghost", "--rival", "F3", "window"}) {
+    EXPECT_EQ(text.find(windowOnly), std::string::npos) << windowOnly << " in\n" << text;
+  }
+  ASSERT_NE(lineLabelled(page, "change the keys"), nullptr);
+  EXPECT_EQ(lineLabelled(page, "change the keys")->key, "the Keys panel");
+  // The game's own lines are the window's, as the page's gamepad gives the window's buttons.
+  EXPECT_EQ(lineLabelled(page, "start the race")->button,
+            lineLabelled(window, "start the race")->button);
+}
+
 // The help is drawn on the 640 x 400 picture, which every scale and the 4:3 look only stretch:
 // what lies inside its box there lies inside it at any size.
 TEST(HelpOverlayDrawing, DrawsItsTextInsideItsBoxAndItsBoxOnTheScreen) {

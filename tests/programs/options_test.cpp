@@ -55,10 +55,10 @@ TEST(Options, TakesTheWindowAndHeadlessOptions) {
   // Rivals, up to three, in the order given; the checks take every file after them.
   const auto rivals = parseOptions({"--rival", "a.ghost", "--ghost", "--rival", "b.ghost"}, error);
   ASSERT_TRUE(rivals) << error;
-  EXPECT_EQ(rivals->rivals, (std::vector<std::string>{"a.ghost", "b.ghost"}));
+  EXPECT_EQ(rivals->rivals, (std::vector<std::filesystem::path>{"a.ghost", "b.ghost"}));
   const auto checks = parseOptions({"--check-ghost", "a.ghost", "--json", "b.ghost"}, error);
   ASSERT_TRUE(checks) << error;
-  EXPECT_EQ(checks->ghostChecks, (std::vector<std::string>{"a.ghost", "b.ghost"}));
+  EXPECT_EQ(checks->ghostChecks, (std::vector<std::filesystem::path>{"a.ghost", "b.ghost"}));
   EXPECT_TRUE(checks->json);
 }
 
@@ -146,6 +146,35 @@ TEST(Options, ABuildWithNoWindowLeavesTheWindowOut) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(windowOnlyOption(*options), c.windowOnly);
   }
+}
+
+// The one table is what --help lists, in either build, and what a headless run refuses.
+TEST(Options, TheHelpListsTheTableAndAHeadlessRunRefusesItsWindowsOptions) {
+  for (const OptionRow& row : optionTable()) {
+    SCOPED_TRACE(std::string(row.name));
+    std::string label = "\n  " + std::string(row.name);
+    if (!row.valueName.empty()) label += " " + std::string(row.valueName);
+    EXPECT_NE(usageText().find(label), std::string::npos);
+    EXPECT_EQ(usageText(false).find(label) != std::string::npos, !row.windowOnly);
+    std::vector<std::string> args{"--headless", "--script", "in.txt", std::string(row.name)};
+    if (row.value == OptionValue::kNumber) args.push_back(std::to_string(row.highest));
+    if (row.value == OptionValue::kPath) args.push_back("file");
+    std::string error;
+    const auto options = parseOptions(args, error);
+    if (row.windowOnly) {
+      EXPECT_FALSE(options);
+      EXPECT_NE(error.find("for the window"), std::string::npos) << error;
+    } else if (row.value == OptionValue::kNone && row.part == OptionPart::kHeadless) {
+      EXPECT_TRUE(options) << error;
+    }
+  }
+  std::string error;
+  const auto shortHelp = parseOptions({"-h"}, error);
+  ASSERT_TRUE(shortHelp) << error;
+  EXPECT_TRUE(shortHelp->help);
+  // --check-ghost given with nothing to check says so, --json or not.
+  EXPECT_FALSE(parseOptions({"--check-ghost", "--json"}, error));
+  EXPECT_EQ(error, "--check-ghost needs a ghost file");
 }
 
 // The program itself: a headless run given a window's option plays nothing, and says why.

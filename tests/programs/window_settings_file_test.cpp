@@ -1,4 +1,4 @@
-// The window's settings file: its place, its form both ways, the defaults and one warning for
+// The window's settings file: its form both ways, the defaults and one warning for
 // a file that holds anything else, and the command line over what was remembered.
 #include "programs/window_settings_file.h"
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "support/files.h"
@@ -16,26 +17,6 @@ namespace lapo {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(SettingsPath, FollowsTheDesktopsRulesForTheSettingsFolder) {
-  const struct {
-    const char* xdg;
-    const char* home;
-    std::optional<fs::path> path;
-  } cases[] = {
-      {"/x/conf", "/home/p", fs::path("/x/conf/lapo/window")},
-      {nullptr, "/home/p", fs::path("/home/p/.config/lapo/window")},
-      {"", "/home/p", fs::path("/home/p/.config/lapo/window")},
-      {"relative", "/home/p", fs::path("/home/p/.config/lapo/window")},  // to be ignored
-      {"/x/conf", nullptr, fs::path("/x/conf/lapo/window")},
-      {nullptr, nullptr, std::nullopt},
-      {"relative", "also/relative", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(settingsPath(c.xdg, c.home), c.path)
-        << (c.xdg ? c.xdg : "(none)") << " " << (c.home ? c.home : "(none)");
-  }
-}
 
 TEST(SettingsText, ReadsBackAsWritten) {
   const WindowSettings cases[] = {
@@ -176,6 +157,27 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsOneWarningAndNothingMore) {
   saveSettings(path, WindowSettings{.scale = 2}, warnings);
   EXPECT_EQ(lines(warnings.str()), 1) << warnings.str();
   EXPECT_FALSE(fs::is_directory(folder / "lapo"));
+}
+
+// A player whose name is Japanese has a settings folder named so (%APPDATA% lies in the
+// player's own folder on Windows): the file is kept there, found again, and named whole.
+TEST_F(SettingsFileTest, AFolderNamedInJapaneseKeepsTheSettings) {
+  const fs::path named = scratch.path() / fs::path(u8"ユーザー 名前 é") / "AppData" / "LAPO";
+  const fs::path file = named / "window";
+  const WindowSettings left{.scale = 3, .fullscreen = true};
+  saveSettings(file, left, warnings, "key.steer-left=j\n");
+  std::string keys;
+  EXPECT_EQ(loadSettings(file, warnings, &keys), left);
+  EXPECT_EQ(keys, "key.steer-left=j\n");
+  EXPECT_EQ(warnings.str(), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(named), fs::directory_iterator()), 1)
+      << "the file was not written in place of its new copy";
+
+  std::ofstream(file, std::ios::binary) << "nonsense\n";
+  EXPECT_EQ(loadSettings(file, warnings), WindowSettings{});
+  const std::u8string whole = file.u8string();
+  EXPECT_NE(warnings.str().find(std::string(whole.begin(), whole.end())), std::string::npos)
+      << warnings.str();
 }
 
 TEST(SettingsForRun, TheCommandLineWinsForItsRun) {

@@ -63,8 +63,8 @@ TEST(GhostLink, RefusesWhatNoGhostsLinkCanBe) {
       {"ghost=TEFQTw", "not a ghost's link"},
       {"#ghost=TEFQ+w", "a character no link holds"},
       {"#ghost=TEFQTw==", "a character no link holds"},
-      {"#ghost=TEFQT", "cut short"},   // one character too few for a byte
-      {"#ghost=TEFQTx", "cut short"},  // bits beyond the last byte
+      {"#ghost=TEFQT", "cut short"},  // one character too few for a byte
+      {"#ghost=TEFQTx", "damaged (its last character ends no link)"},  // bits beyond the last byte
       {"#ghost=AA", "a run of no keys without its length"},
       {"#ghost=AAA", "a run of no keys without its length"},
       {"#ghost=" + std::string(2800000, 'A'), "too long for a ghost"},

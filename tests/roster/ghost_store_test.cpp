@@ -116,6 +116,19 @@ TEST_F(GhostStoreTest, EachTroubleOfAGhostIsToldOnceInARun) {
   }
 }
 
+// Where the ghost is raced always, a missing one is no news; a ghost that is there but unusable
+// is still told.
+TEST_F(GhostStoreTest, AMissingGhostIsToldOnlyWhereTheStoreIsAskedTo) {
+  store.tellMissing(false);
+  EXPECT_FALSE(store.load(3, 1).has_value());
+  EXPECT_EQ(warnings.str(), "");
+  fs::create_directories(store.pathOf(3, 1).parent_path());
+  std::ofstream(store.pathOf(3, 1), std::ios::binary) << encodeGhost(ghostOf(3, 1)).substr(0, 30);
+  EXPECT_FALSE(store.load(3, 1).has_value());
+  EXPECT_EQ(lineCount(warnings.str()), 1) << warnings.str();
+  EXPECT_NE(warnings.str().find("cut short"), std::string::npos) << warnings.str();
+}
+
 // A folder whose name holds control bytes is named with them escaped, in one line.
 TEST(GhostStoreWarnings, ShowAPathsControlBytesEscaped) {
 #ifdef _WIN32

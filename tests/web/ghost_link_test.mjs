@@ -9,22 +9,11 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
-  canvasRgb, closeAll, native, nativePicture, openPage, pressForChange, register, waitFor,
-  waitForPicture
+  canvasRgb, closeAll, native, nativeChecks, nativePicture, openPage, pressForChange, register,
+  waitFor, waitForPicture
 } from "./page_driver.mjs";
 
 const golden = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../data/golden");
-
-// The native check of each file, as `lapo --check-ghost --json` gives it.
-function nativeChecks(files) {
-  let out;
-  try {
-    out = execFileSync(native, ["--check-ghost", "--json", ...files]);
-  } catch (failed) {
-    out = failed.stdout;  // a file that does not check gives status 1
-  }
-  return JSON.parse(out.toString());
-}
 
 // Waits for `count` more pictures on the canvas.
 async function waitForPictures(page, count) {

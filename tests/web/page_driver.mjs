@@ -86,6 +86,17 @@ export function nativePicture(dir, script, name) {
   return readPngRgb(fs.readFileSync(path.join(dir, name + ".png"))).rgb;
 }
 
+// The native check of each file, as `lapo --check-ghost --json` gives it.
+export function nativeChecks(files) {
+  let out;
+  try {
+    out = execFileSync(native, ["--check-ghost", "--json", ...files]);
+  } catch (failed) {
+    out = failed.stdout;  // a file that does not check gives status 1
+  }
+  return JSON.parse(out.toString());
+}
+
 export async function canvasRgb(page) {
   const base64 = await page.evaluate(() => {
     const canvas = document.getElementById("screen");

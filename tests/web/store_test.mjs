@@ -1,8 +1,8 @@
 // The records on the page in Debian's Chromium: a full quota on a write leaves the records
-// as the store held them, and a browser that keeps nothing stops the game with the file
-// fault's message, as on the desktop (both end the game on an error the page shows); lapo.dat
-// goes up to the page and down again as the desktop game writes it; and an upload is taken
-// only when it is records and the player says yes, the records it replaces kept.
+// as the store held them and ends the game on the disk-full message, as on the desktop (a
+// browser that keeps nothing at all plays on: records_kept_test.mjs); lapo.dat goes up to the
+// page and down again as the desktop game writes it; and an upload is taken only when it is
+// records and the player says yes, the records it replaces kept.
 //   LAPO_NATIVE=build/lapo LAPO_PAGE_DIR=build-web/page node --test store_test.mjs
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -54,18 +54,6 @@ test("a full quota loses nothing the store held", { timeout: 120000 }, (t) =>
               `no disk-full message among: ${said.join(" | ")}`);
     await page.reload();
     await waitForPicture(page, after, "the select screen with only the first player");
-  }));
-
-test("a browser that keeps nothing stops the game with the file fault", { timeout: 60000 },
-  (t) => openPage(t, async (page, url, work, said) => {
-    await page.addInitScript(() => {
-      Object.defineProperty(window, "indexedDB", { get: () => undefined });
-    });
-    await page.goto(url);
-    await endedOnError(page);
-    assert.equal(await page.evaluate(() => lapoPage.storeReady), false);
-    assert.ok(said.some((text) => text.includes("lapo.dat: cannot open the records file")),
-              `no file fault among: ${said.join(" | ")}`);
   }));
 
 async function replaceOnUpload(page, file, holding) {

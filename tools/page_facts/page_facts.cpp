@@ -1,8 +1,11 @@
 // Writes page_facts.js, what the page's script shares with the game's hosts, from the hosts'
 // own tables, so that each stands once: the key names and modifier bits, the page's event kinds,
-// a held key's repeat, the beep, the screen's size with its 4:3 picture, and the game's controls
-// (their keys and touch groups, for the touch keys and the Keys panel).
+// a held key's repeat, the beep and its level, the screen's size with its 4:3 picture, the
+// gamepad's buttons by their names, and the game's controls (their keys and touch groups, for the
+// touch keys and the Keys panel), and where the page keeps the game's files.
 //   lapo_page_facts OUT.js
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,8 +16,13 @@
 #include "game/controls.h"
 #include "hosts/host_facts.h"
 #include "hosts/key_table.h"
+#include "hosts/pad_buttons.h"
 #include "hosts/picture_layout.h"
 #include "machine/graphics_plane.h"
+#include "roster/ghost_file.h"
+#include "roster/ghost_store.h"
+#include "roster/records_file.h"
+#include "web/page_store.h"
 
 namespace {
 
@@ -25,6 +33,10 @@ constexpr std::pair<const char*, lapo::PageEventKind> kEventKinds[] = {
     {"hidden", lapo::PageEventKind::kHidden},
     {"shown", lapo::PageEventKind::kShown},
     {"overlays", lapo::PageEventKind::kOverlays},
+    {"padPressed", lapo::PageEventKind::kPadPressed},
+    {"padReleased", lapo::PageEventKind::kPadReleased},
+    {"padStick", lapo::PageEventKind::kPadStick},
+    {"padGone", lapo::PageEventKind::kPadGone},
 };
 
 std::string member(const char* name, long long value) {
@@ -66,6 +78,40 @@ std::string controls() {
   return text + "  ],\n";
 }
 
+// Each button the hosts know, by the name the bindings give it ("LeftShoulder": 7).
+std::string padButtons() {
+  std::string text = "  padButtons: {\n";
+  for (int at = 0; at <= static_cast<int>(lapo::PadButton::kDpadRight); ++at) {
+    text += "    " + std::string(lapo::padButtonName(static_cast<lapo::PadButton>(at))) + ": " +
+            std::to_string(at) + ",\n";
+  }
+  return text + "  },\n";
+}
+
+// Where the page keeps the game's files, and what its panels know of them before the game reads
+// them: the records' slots and length, the timed courses, the largest ghost file.
+std::string storeFacts() {
+  const auto path = [](const char* name, std::string_view folder, std::string_view file) {
+    const std::string whole = std::string(folder) + (file.empty() ? "" : "/") + std::string(file);
+    return std::string("  ") + name + ": " + quoted(std::string_view(whole)) + ",\n";
+  };
+  const std::string_view folder = lapo::kPageRecordsFolder;
+  return path("recordsFolder", folder, "") + path("recordsFile", folder, lapo::kRecordsFileName) +
+         path("ghostFolder", folder, lapo::kGhostFolder) +
+         path("rivalsFolder", lapo::kPageRivalsFolder, "") +
+         member("recordCount", lapo::kRecordCount) +
+         member("recordLength", static_cast<long long>(lapo::kRecordLength)) +
+         member("timedCourses", lapo::kTimedCourses) +
+         member("largestGhostFile", static_cast<long long>(lapo::kMaxGhostFileBytes));
+}
+
+// A number with a fraction, in the shortest form that reads back as the same double.
+std::string fractionMember(const char* name, double value) {
+  std::array<char, 32> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string("  ") + name + ": " + std::string(digits.data(), written.ptr) + ",\n";
+}
+
 template <typename Table>
 std::string object(const char* name, const Table& table) {
   std::string text = std::string("  ") + name + ": {\n";
@@ -92,6 +138,7 @@ int main(int argc, char** argv) {
   text += member("keyRepeatMillis", static_cast<long long>(lapo::kKeyRepeatMillis));
   text += member("beepPitch", lapo::kBeepPitch);
   text += member("beepMillis", lapo::kBeepMillis);
+  text += fractionMember("beepLevel", lapo::kBeepLevel);
   text += member("shiftHeld", lapo::kShiftHeld);
   text += member("ctrlHeld", lapo::kCtrlHeld);
   text += member("altHeld", lapo::kAltHeld);
@@ -99,7 +146,10 @@ int main(int argc, char** argv) {
   text += member("capsLockOn", lapo::kCapsLockOn);
   text += object("keys", lapo::kKeyNames);
   text += object("events", kEventKinds);
+  text += padButtons();
+  text += member("padStickReach", static_cast<long long>(lapo::kPageStickReach));
   text += controls();
+  text += storeFacts();
   text += "};\n";
   std::ofstream out(argv[1], std::ios::binary);
   out << text;

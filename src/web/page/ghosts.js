@@ -1,15 +1,22 @@
 // The "Ghosts" panel under the screen: the ghosts the browser keeps (course, name, total), each
-// with "Download" and "Copy link"; "Race a ghost file"; and what came of the rival the page's
-// link carried. A ghost raced goes into the address's fragment, which no server ever sees, and
+// with "Download", "Copy link", "Watch" (its race on the page) and "Save clip" (its race as a
+// GIF); "Race a ghost file"; and what came of the rival the page's link carried. A ghost raced goes into the address's fragment, which no server ever sees, and
 // the page starts again on it: the game checks it and races it on its course.
 var lapoGhosts = (function () {
   "use strict";
-  const kFolder = "/records/lapo.ghosts";
-  const kChosen = "/rivals/chosen.ghost";
-  const kLargestGhost = (1 << 20) + 128;
+  const kFolder = lapoFacts.ghostFolder;
+  const kChosen = lapoFacts.rivalsFolder + "/chosen.ghost";
+  const kLargestGhost = lapoFacts.largestGhostFile;
   const list = document.getElementById("ghost-list");
+  const rivalList = document.getElementById("rival-ghost-list");
+  // The rival the page's link carried, as the game keeps it, and where a clip is made.
+  const kLinked = lapoFacts.rivalsFolder + "/linked.ghost";
+  const kClip = "/tmp/clip.gif";
+  // The mark of a link the page plays a ghost's race on (page_runner.cpp's kWatchLinkMark).
+  const kWatchLinkMark = "#watch=";
   const told = document.getElementById("ghost-told");
-  const ghosts = { listed: "", lastLink: null };
+  // `listed` is what the list shows, null before it first shows anything.
+  const ghosts = { listed: null, lastLink: null };
 
   function keptPaths() {
     let names = [];
@@ -18,13 +25,40 @@ var lapoGhosts = (function () {
         .map((name) => kFolder + "/" + name);
   }
 
-  function download(path) {
+  function hand(bytes, name, type) {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([FS.readFile(path)],
-                                             { type: "application/octet-stream" }));
-    link.download = path.slice(path.lastIndexOf("/") + 1);
+    link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function download(path) {
+    hand(FS.readFile(path), path.slice(path.lastIndexOf("/") + 1), "application/octet-stream");
+  }
+
+  // The ghost's race as an animated GIF, made now (never while a race is filmed live) and saved.
+  function saveClip(path) {
+    const why = lapoPage.ghostClip(path, kClip);
+    if (why) {
+      told.textContent = "No clip: " + why;
+      return;
+    }
+    const name = path.slice(path.lastIndexOf("/") + 1).replace(/\.ghost$/, "") + ".gif";
+    hand(FS.readFile(kClip), name, "image/gif");
+    FS.unlink(kClip);
+    told.textContent = "The clip is saved as " + name + ".";
+  }
+
+  // The page starts again on the ghost's link and plays its race instead of the game.
+  function watch(path) {
+    const link = lapoPage.ghostLink(path);
+    if (!link) {
+      told.textContent = "That file cannot be read.";
+      return;
+    }
+    location.hash = kWatchLinkMark + link.slice(link.indexOf("=") + 1);
+    location.reload();
   }
 
   async function copyLink(path) {
@@ -53,16 +87,29 @@ var lapoGhosts = (function () {
     what.textContent = check.course === undefined ? path + ": " + check.why
         : "course " + check.course + ", " + check.name + ", " + check.total + " sec";
     item.append(what, button("Download", () => download(path)),
-                button("Copy link", () => copyLink(path)));
+                button("Copy link", () => copyLink(path)), button("Watch", () => watch(path)),
+                button("Save clip", () => saveClip(path)));
     return item;
+  }
+
+  // The rival of the link, once the game has checked and kept it.
+  function rivalRow() {
+    try { FS.stat(kLinked); } catch (error) { return []; }
+    const item = document.createElement("li");
+    item.append("Rival of the link: ", button("Watch", () => watch(kLinked)),
+                button("Save clip", () => saveClip(kLinked)));
+    return [item];
   }
 
   // Lists the kept ghosts again when a race kept a new one.
   ghosts.refresh = () => {
     const paths = keptPaths();
-    const listing = paths.map((path) => path + ":" + FS.stat(path).mtime.getTime()).join(",");
+    const kept = paths.map((path) => path + ":" + FS.stat(path).mtime.getTime()).join(",");
+    const rival = rivalRow();
+    const listing = kept + (rival.length > 0 ? "|rival" : "");
     if (listing === ghosts.listed) return;
     ghosts.listed = listing;
+    rivalList.replaceChildren(...rival);
     list.replaceChildren(...paths.map(row));
     if (paths.length === 0) list.textContent = "No ghosts yet: a new best race keeps one.";
   };
@@ -75,7 +122,7 @@ var lapoGhosts = (function () {
     }
     let link = "";
     try {
-      FS.mkdirTree("/rivals");
+      FS.mkdirTree(lapoFacts.rivalsFolder);
       FS.writeFile(kChosen, bytes);
       link = lapoPage.ghostLink(kChosen);
     } catch (error) {

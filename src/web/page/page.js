@@ -109,6 +109,9 @@ var lapoPage = (function () {
   typing.addEventListener("blur", () => { if (takingText) setTimeout(() => typing.focus(), 0); });
 
   page.nextEvent = () => events.shift();
+  // What the page's gamepads did (gamepad.js), in the order it came among the keys.
+  page.pushEvent = (event) => events.push(event);
+  page.wakeAudio = wakeAudio;
   // A key pressed by other means than the keyboard (the touch controls), as a key press of the
   // game's own key, which no binding of the keyboard changes.
   page.pressKey = (key, code) => {
@@ -159,7 +162,7 @@ var lapoPage = (function () {
     const gain = page.audio.createGain();
     oscillator.type = "square";
     oscillator.frequency.value = lapoFacts.beepPitch;
-    gain.gain.value = 0.1;
+    gain.gain.value = lapoFacts.beepLevel;
     oscillator.connect(gain).connect(page.audio.destination);
     const start = page.audio.currentTime;
     oscillator.start(start);
@@ -169,18 +172,15 @@ var lapoPage = (function () {
 
   // The records and ghosts, read in from the browser's store once this tab runs the game.
   page.mountStore = () => {
-    FS.mkdir("/records");
-    FS.chdir("/records");
-    let store = null;
-    try { store = window.indexedDB; } catch (error) { store = null; }
-    if (!store) {
-      say("This browser keeps no records (no IndexedDB).");
-      return;
-    }
+    FS.mkdir(lapoFacts.recordsFolder);
+    FS.chdir(lapoFacts.recordsFolder);
     addRunDependency("lapo-records");
+    // A store the browser refuses (site data blocked, no room, none at all) keeps nothing: the
+    // game plays on, and the page says so.
     lapoOneGame.start(() => {
-      lapoStore.load().catch((error) => say("The browser's store cannot be read: " + error))
-          .finally(() => removeRunDependency("lapo-records"));
+      lapoStore.load().catch((error) => lapoStore.keepNothing(error))
+          .finally(() => removeRunDependency("lapo-records"))
+          .then(() => lapoKept.tell(say));
     });
   };
   page.say = say;
@@ -205,6 +205,14 @@ var lapoPage = (function () {
   }
   page.ghostCheck = (path) => JSON.parse(askGame(_lapo_ghost_json, path));
   page.ghostLink = (path) => askGame(_lapo_ghost_link, path);
+  // The clip of the race of the ghost file at `path`, written to `gif` in the program's files:
+  // "" when written, else why not.
+  page.ghostClip = (path, gif) => {
+    const size = lengthBytesUTF8(gif) + 1;
+    const at = _malloc(size);
+    stringToUTF8(gif, at, size);
+    try { return askGame((pathAt) => _lapo_ghost_clip(pathAt, at), path); } finally { _free(at); }
+  };
 
   // What came of the rival the page's link carried.
   page.showRival = (line) => {
@@ -229,7 +237,13 @@ var lapoPage = (function () {
     showEnded(status === 0 ? null
                            : "The game has ended on an error (the message is on the screen).");
   };
-  document.getElementById("again").addEventListener("click", () => location.reload());
+  document.getElementById("again").addEventListener("click", () => {
+    // A ghost's race is watched once: the page starts again on the game.
+    if (location.hash.startsWith("#watch=")) {
+      history.replaceState(null, "", location.pathname + location.search);
+    }
+    location.reload();
+  });
   canvas.tabIndex = 0;
   typing.tabIndex = -1;  // focused by the name entry only
   return page;

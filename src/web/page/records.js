@@ -35,47 +35,28 @@ var lapoRecords = (function () {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
 
-  // The records of an upload: null when `bytes` read as the game reads them, else why not.
-  function whyNotRecords(bytes) {
-    const kLength = 128;
-    if (bytes.length === 0) return "the file is empty";
-    if (bytes.length % kLength !== 0) {
-      return "its " + bytes.length + " bytes are no whole number of 128-byte records";
+  // The upload as the game reads lapo.dat, asked of the game itself (Module._lapo_check_records):
+  // { why } when it is no records, else { players } with each slot, name and three best times.
+  function readByGame(bytes) {
+    const at = _malloc(Math.max(bytes.length, 1));
+    try {
+      HEAPU8.set(bytes, at);
+      return JSON.parse(UTF8ToString(_lapo_check_records(at, bytes.length)));
+    } finally {
+      _free(at);
     }
-    if (bytes.length > 9 * kLength) {
-      return "it holds " + bytes.length / kLength + " records, and there are nine players";
-    }
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    for (let slot = 1; slot <= bytes.length / kLength; ++slot) {
-      for (let course = 1; course <= 3; ++course) {
-        const time = view.getFloat64((slot - 1) * kLength + 12 + 8 * course, true);
-        // 0 (never written), 1000 (unbeaten) or a race total, held in single precision.
-        const fits = time === 0 || (time >= 0.01 && time <= 1000 && Math.fround(time) === time);
-        if (!fits) return "player " + slot + "'s time on course " + course + " is no race time";
-      }
-    }
-    return null;
   }
 
   // The players an upload holds, one line each: the slot, the name, the three best times.
-  function described(bytes) {
-    const names = new TextDecoder("shift_jis");
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const lines = [];
-    for (let slot = 1; slot <= bytes.length / 128; ++slot) {
-      const at = (slot - 1) * 128;
-      const name = bytes.subarray(at, at + 20);
-      const times = [1, 2, 3].map((course) => view.getFloat64(at + 12 + 8 * course, true));
-      if (name.every((byte) => byte === 0) && times.every((time) => time === 0)) continue;
-      lines.push(slot + "  " + names.decode(name).replace(/\0/g, " ").trimEnd() + "  " +
-                 times.map((time) => time.toFixed(2)).join("  "));
-    }
+  function described(players) {
+    const lines = players.map((player) => player.slot + "  " + player.name + "  " +
+                                          player.times.map((time) => time.toFixed(2)).join("  "));
     return lines.length > 0 ? lines : ["no players"];
   }
 
   // Shows what the file holds and resolves true when the player takes it.
-  function ask(bytes) {
-    document.getElementById("asking-players").textContent = described(bytes).join("\n");
+  function ask(players) {
+    document.getElementById("asking-players").textContent = described(players).join("\n");
     asking.style.display = "flex";
     return new Promise((resolve) => {
       const answer = (yes) => {
@@ -98,14 +79,18 @@ var lapoRecords = (function () {
       say("The game runs in another tab: upload lapo.dat there, or play here first.");
       return;
     }
-    // Nine records are a few hundred bytes; anything much larger is not read.
-    const bytes = file.size > kLargestUpload ? null : new Uint8Array(await file.arrayBuffer());
-    const why = bytes ? whyNotRecords(bytes) : "it is " + file.size + " bytes";
-    if (why) {
-      say("That is no lapo.dat (" + why + "): the records are as they were.");
+    if (typeof _lapo_check_records !== "function") {
+      say("The game has not started yet: upload lapo.dat once it has.");
       return;
     }
-    if (!(await ask(bytes))) {
+    // Nine records are a few hundred bytes; anything much larger is not read.
+    const bytes = file.size > kLargestUpload ? null : new Uint8Array(await file.arrayBuffer());
+    const read = bytes ? readByGame(bytes) : { why: "it is " + file.size + " bytes" };
+    if (read.why) {
+      say("That is no lapo.dat (" + read.why + "): the records are as they were.");
+      return;
+    }
+    if (!(await ask(read.players))) {
       say("The records are as they were.");
       return;
     }

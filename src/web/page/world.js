@@ -6,7 +6,7 @@
 // text, never as markup.
 var lapoWorld = (function () {
   "use strict";
-  const kCourses = [1, 2, 3];
+  const kCourses = Array.from({ length: lapoFacts.timedCourses }, (unused, at) => at + 1);
   const kShown = 10;
   // A player sends few races; the ones kept beyond these are the oldest, forgotten.
   const kSentKept = 50;
