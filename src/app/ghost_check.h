@@ -32,9 +32,9 @@ const StartGate& startGateOf(int course);
 struct GhostCheck {
   std::optional<GhostRecord> ghost;  // as read; nothing when the bytes are no ghost
   bool checked = false;
-  std::string why;              // what is wrong, when not checked
-  LapTicks laps{};  // the laps its keys drove, when checked
-  GhostTrack track;             // where its car was, when checked
+  std::string why;   // what is wrong, when not checked
+  LapTicks laps{};   // the laps its keys drove, when checked
+  GhostTrack track;  // where its car was, when checked
 };
 
 GhostCheck checkGhost(const GhostRecord& ghost);

@@ -31,7 +31,6 @@ void setGear(GameState& s, const Gear& gear) {
   s.gearCost = gear.gearCost;
 }
 
-
 void showCrossingCount(Game& game) {
   const float count = game.state.lineCrossings;
   if (count == 0) return;

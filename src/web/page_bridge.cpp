@@ -83,10 +83,6 @@ void pageTakeText(bool taking) {
   lapo_take_text(taking ? 1 : 0);
 }
 
-double pageNow() {
-  return emscripten_get_now();
-}
-
 void pageSleep(double millis) {
   emscripten_sleep(static_cast<unsigned>(millis));
   if (lapo_moved() != 0) lapo_hold();

@@ -16,9 +16,9 @@ namespace lapo {
 // What the page saw happen, oldest first.
 struct PageEvent {
   PageEventKind kind = PageEventKind::kNone;
-  KeyPress key;      // kKey: the key press, by the key table's name; kOverlays: 1 shown, 0 not
+  KeyPress key;          // kKey: the key press, by the key table's name; kOverlays: 1 shown, 0 not
   bool gameKey = false;  // kKey: sent by the page's own controls as the game's key (the touch keys)
-  std::string text;  // kText, kComposition: the text typed or being composed (UTF-8)
+  std::string text;      // kText, kComposition: the text typed or being composed (UTF-8)
 };
 
 // A rectangle of the picture that changed: `rows` rows from `top`, `width` pixels from `left`.
@@ -36,8 +36,6 @@ void pageBeep();
 // The line input has started or ended: the page moves the keyboard's focus to its text field
 // for the input method, or back.
 void pageTakeText(bool taking);
-// Milliseconds on the page's clock (performance.now()).
-double pageNow();
 // Gives the browser the thread for `millis` (0: a turn of its event loop). Once the game has
 // moved to another tab it never returns: the game stops where it waits.
 void pageSleep(double millis);

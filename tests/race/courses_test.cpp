@@ -26,8 +26,9 @@ constexpr int kFirstCell = 11;
 
 using Map = std::vector<std::string>;
 
-// The map of each course's wall blocks and obstacles, drawn as characters. The start line and the car are drawn by the drive screen
-// and the intro, not by the course, so their cells count as empty here.
+// The map of each course's wall blocks and obstacles, drawn as characters. The start line and the
+// car are drawn by the drive screen and the intro, not by the course, so their cells count as empty
+// here.
 Map expectedMap(int courseNo) {
   const std::string path =
       std::string(LAPO_TEST_DATA) + "/courses/course" + std::to_string(courseNo) + ".txt";
