@@ -201,7 +201,7 @@ class GifOut {
 };
 
 // Loops for ever, as a clip on a page is watched.
-void putLoop(GifOut& out) {
+void putLoop(const GifOut& out) {
   static const char kApplication[] = "NETSCAPE2.0";
   static const GifByteType kForever[] = {1, 0, 0};
   out.check(EGifPutExtensionLeader(out.get(), APPLICATION_EXT_FUNC_CODE));

@@ -11,11 +11,12 @@ namespace lapo {
 inline constexpr std::uint64_t kKeyRepeatDelayMillis = 500;
 inline constexpr std::uint64_t kKeyRepeatMillis = 33;
 
-// The old machine's buzzer: a square wave of 2 kHz for 0.1 s, at this share of the loudest
-// sound a host can play.
+// The old machine's buzzer: a square wave of 2 kHz for 0.1 s, its swing of 16-bit samples
+// each way; as a share of the loudest sound a host can play, its level.
 inline constexpr int kBeepPitch = 2000;  // Hz
 inline constexpr int kBeepMillis = 100;
-inline constexpr double kBeepLevel = 6000.0 / 32767.0;
+inline constexpr std::int16_t kBeepSwing = 6000;
+inline constexpr double kBeepLevel = kBeepSwing / 32767.0;
 
 }  // namespace lapo
 

@@ -13,7 +13,7 @@ struct ToneShape {
   int sampleRate = 48000;
   int pitch = kBeepPitch;    // Hz
   int millis = kBeepMillis;  // length of the tone
-  std::int16_t amplitude = static_cast<std::int16_t>(kBeepLevel * INT16_MAX + 0.5);
+  std::int16_t amplitude = kBeepSwing;
 };
 
 inline constexpr ToneShape kBeepTone{};

@@ -56,7 +56,7 @@ std::optional<std::filesystem::path> recordsToRead(const Options& options, std::
 // its results there, never into the player's own.
 std::filesystem::path copyRecords(const std::filesystem::path& records,
                                   const std::filesystem::path& scratch) {
-  const std::filesystem::path copy = scratch / kRecordsFileName;
+  std::filesystem::path copy = scratch / kRecordsFileName;
   std::error_code missing;
   if (std::filesystem::is_regular_file(records, missing)) {
     std::filesystem::copy_file(records, copy);
