@@ -210,8 +210,10 @@ export DISPLAY=":$(head -n 1 "$out/display")"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 suite=0
+# Under Wine, eight at once, a test's process now and then ends before it has printed a line (Wine
+# starting it, not the test): a test is run again once, and one that fails twice fails.
 (cd "$out/game" && ctest -j"$jobs" --output-on-failure \
-  --repeat after-timeout:2 >"$out/ctest.log") || suite=$?
+  --repeat until-pass:2 >"$out/ctest.log") || suite=$?
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 if [ "$suite" -ne 0 ]; then
