@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line, but only those missing; scripts/setup.sh
 # names the tree's. Waits up to ten minutes for another apt-get or dpkg
-# run to let go of the package lock.
+# run to let go of the package lock. Two of these at once (the CI's lanes) take turns: the second
+# looks at what is installed only when the first is done.
 set -euo pipefail
+
+exec 9>"${TMPDIR:-/tmp}/lapo-need-packages.lock"
+flock -w 900 9 || { echo "need-packages.sh: another install held its lock 15 minutes" >&2; exit 1; }
 
 missing=()
 for package in "$@"; do
