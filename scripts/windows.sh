@@ -38,22 +38,9 @@ export WINEPREFIX=$out/wine WINEDEBUG=-all
 # Debian's source packages, from the archive this machine installs from, through a private apt
 # state so that the machine's own lists stay as they are.
 fetch_sources() {
-  local state=$sources/apt
   # Sources fetched before giflib was one of them are fetched again.
   [ -f "$sources/fetched" ] && ls "$sources"/giflib_*.dsc >/dev/null 2>&1 && return 0
-  mkdir -p "$state/parts" "$state/lists/partial"
-  local suite archive
-  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  archive=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null ||
-    true)
-  [ -n "$archive" ] ||
-    archive=$(awk '$1 == "deb" && $2 !~ /^\[/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
-  echo "deb-src ${archive:-http://deb.debian.org/debian} $suite main" >"$state/parts/deb-src.list"
-  local apt=(apt-get -qq -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$state/parts"
-    -o "Dir::State::Lists=$state/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
-    -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
-  "${apt[@]}" update
-  (cd "$sources" && "${apt[@]}" source --download-only libsdl2 libpng1.6 zlib giflib)
+  bash scripts/debian-source.sh "$sources" libsdl2 libpng1.6 zlib giflib
   touch "$sources/fetched"
 }
 
