@@ -15,6 +15,17 @@ namespace {
 using Part = OptionPart;
 using Value = OptionValue;
 
+// The player's data folder as each system names it (platform/player_folders.h).
+#ifdef _WIN32
+constexpr std::string_view kUserRecordsHelp =
+    "keep the records in %APPDATA%\\LAPO, as the Start menu's\n"
+    "LAPO starts the game";
+#else
+constexpr std::string_view kUserRecordsHelp =
+    "keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
+    "as the desktop's menu starts the game";
+#endif
+
 // The window's --ghost and --rival go with a headless run too; the window's keys do not.
 constexpr std::array kOptions{
     OptionRow{"--scale",
@@ -59,8 +70,7 @@ constexpr std::array kOptions{
     OptionRow{"--records-dir", "", "DIR", Value::kPath, &Options::recordsDir, false, Part::kBoth,
               "keep the records in DIR/lapo.dat (DIR is made when missing)"},
     OptionRow{"--user-records", "", "", Value::kNone, &Options::userRecords, false, Part::kBoth,
-              "keep the records in $XDG_DATA_HOME/lapo (~/.local/share/lapo),\n"
-              "as the desktop's menu starts the game"},
+              kUserRecordsHelp},
     OptionRow{"--keys", "", "FILE", Value::kPath, &Options::keysFile, false, Part::kBoth,
               "bind other keys and gamepad buttons to the controls, one\n"
               "key.NAME=KEY or button.NAME=BUTTON a line (see the README)"},

@@ -122,11 +122,17 @@ play "$work/japanese" --records-dir "記録/ラポ"
   fail "japanese: no 記録/ラポ/lapo.dat: $(cd "$work/japanese" && find . | head)"
 echo "japanese: the records in 記録/ラポ/lapo.dat"
 
-# The help and the version, through a pipe.
+# The help and the version, through a pipe: as the native program's, but for the data folder's
+# name as Windows gives it.
 for option in --help --version; do
   "$wine" "$exe" "$option" </dev/null >"$work/windows.txt" 2>&1 || fail "$option failed"
-  "$native" "$option" >"$work/native.txt" 2>&1
-  cmp -s "$work/windows.txt" "$work/native.txt" || fail "$option differs from the native program's"
+  "$native" "$option" 2>&1 | sed \
+    -e 's|in \$XDG_DATA_HOME/lapo (~/\.local/share/lapo),$|in %APPDATA%\\LAPO, as the Start menu'"'"'s|' \
+    -e 's|as the desktop'"'"'s menu starts the game$|LAPO starts the game|' >"$work/native.txt"
+  cmp -s "$work/windows.txt" "$work/native.txt" ||
+    fail "$option differs from the native program's: $(diff "$work/native.txt" "$work/windows.txt")"
+  [ "$option" != --help ] || grep -qF 'keep the records in %APPDATA%\LAPO' "$work/windows.txt" ||
+    fail "--help does not name %APPDATA%\\LAPO"
 done
-echo "console: --help and --version as the native program's"
+echo "console: --help and --version as the native program's, with the data folder of Windows"
 echo "PASS"
