@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program's console under Wine: on a console (Wine's, on a terminal of the test's
 # own) --help, --version and a Japanese driver's name from --check-ghost appear as the native
-# program prints them; sent to a pipe they stay the native program's UTF-8 bytes; a wrong
-# option with no console and no stderr (a shortcut's) is shown in a message box, then exit
-# status 2. Needs DISPLAY (the message box, and Wine's console).
+# program prints them (but for the data folder's name); sent to a pipe they stay the native
+# program's UTF-8 bytes; a wrong option with no console and no stderr (a shortcut's) is shown in
+# a message box, then exit status 2. Needs DISPLAY (the message box, and Wine's console).
 #   console_test.sh LAPO_EXE NATIVE_LAPO GHOST
 set -euo pipefail
 exe=$(realpath "$1")
@@ -38,7 +38,7 @@ on_console() {
 cases=("--version" "--help" "--check-ghost g.ghost")
 for args in "${cases[@]}"; do
   # shellcheck disable=SC2086
-  (cd "$work" && "$native" $args >"$work/native.txt" 2>&1) || true
+  (cd "$work" && "$native" $args 2>&1 | as_windows >"$work/native.txt") || true
   # shellcheck disable=SC2086
   on_console $args >"$work/console.txt"
   while IFS= read -r line; do

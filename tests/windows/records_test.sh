@@ -126,9 +126,7 @@ echo "japanese: the records in 記録/ラポ/lapo.dat"
 # name as Windows gives it.
 for option in --help --version; do
   "$wine" "$exe" "$option" </dev/null >"$work/windows.txt" 2>&1 || fail "$option failed"
-  "$native" "$option" 2>&1 | sed \
-    -e 's|in \$XDG_DATA_HOME/lapo (~/\.local/share/lapo),$|in %APPDATA%\\LAPO, as the Start menu'"'"'s|' \
-    -e 's|as the desktop'"'"'s menu starts the game$|LAPO starts the game|' >"$work/native.txt"
+  "$native" "$option" 2>&1 | as_windows >"$work/native.txt"
   cmp -s "$work/windows.txt" "$work/native.txt" ||
     fail "$option differs from the native program's: $(diff "$work/native.txt" "$work/windows.txt")"
   [ "$option" != --help ] || grep -qF 'keep the records in %APPDATA%\LAPO' "$work/windows.txt" ||

@@ -29,3 +29,10 @@ appdata_folder() {
   appdata=$WINEPREFIX/drive_c/${appdata#C:\\}
   printf '%s' "${appdata//\\//}"
 }
+
+# What the native program prints, as the Windows program prints it: the same bytes but for the
+# player's data folder in --help, which Windows names %APPDATA%\LAPO.
+as_windows() {
+  sed -e 's|in \$XDG_DATA_HOME/lapo (~/\.local/share/lapo),$|in %APPDATA%\\LAPO, as the Start menu'"'"'s|' \
+    -e 's|as the desktop'"'"'s menu starts the game$|LAPO starts the game|'
+}
