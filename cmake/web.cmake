@@ -14,10 +14,9 @@ endforeach()
 # One set of code flags for every object: C++ exceptions are used all through the game, as
 # WebAssembly's own; the whole program is optimised as one at the link (Release: -O3 there too).
 # Every object may run on the page's threads (its atomics stay plain where the Node runner links
-# them into memory no other thread shares). WebAssembly's SIMD lets the compiler compose rows
-# many pixels at a time, as the window's build does with SSE2.
-add_compile_options(-fwasm-exceptions -flto -pthread -msimd128)
-add_link_options(-fwasm-exceptions -flto -msimd128 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+# them into memory no other thread shares).
+add_compile_options(-fwasm-exceptions -flto -pthread)
+add_link_options(-fwasm-exceptions -flto -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 
 # Every layer but the window's, and the programs of the browser build (cmake/programs.cmake).
 lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR}/cp932_table.cpp")

@@ -9,7 +9,7 @@ if(NOT EXISTS "${LAPO_ICON_GEN}")
 endif()
 set(page_source "${PROJECT_SOURCE_DIR}/src/web/page")
 set(page_extras page.css records.js ghosts.js world.js touch.js touch.css offline.js
-    manifest.webmanifest paint.js)
+    manifest.webmanifest)
 set(page_copies "")
 foreach(file IN LISTS page_extras)
   list(APPEND page_copies COMMAND "${CMAKE_COMMAND}" -E copy "${page_source}/${file}"

@@ -2,7 +2,7 @@
 # service worker keeping every file of the page, versioned by the files' contents.
 set(kept index.html lapo.js lapo.worker.js lapo.wasm page.css records.js ghosts.js world.js
     touch.js touch.css offline.js manifest.webmanifest icons/lapo-192.png icons/lapo-512.png
-    licence.html paint.js)
+    licence.html)
 set(sums "")
 set(LAPO_PAGE_FILES "\"./\"")
 foreach(file IN LISTS kept)

@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#ifdef __wasm_simd128__
-#include <wasm_simd128.h>
-#endif
-
 #include "machine/charset.h"
 #include "machine/font.h"
 
@@ -35,55 +31,6 @@ std::uint32_t textShade(int colour) {
   return rgb(on(1), on(2), on(0));
 }
 
-#ifdef __wasm_simd128__
-// The palette's sixteen shades as four tables of one byte each, lowest byte first: one lookup of
-// sixteen colour numbers in each gives a byte of sixteen shades.
-struct ShadeBytes {
-  v128_t bytes[4];
-};
-
-ShadeBytes shadeBytes(const Shades& shades) {
-  ShadeBytes tables{};
-  for (int part = 0; part < 4; ++part) {
-    std::array<std::uint8_t, kColourCount> table{};
-    for (std::size_t colour = 0; colour < table.size(); ++colour) {
-      table[colour] = static_cast<std::uint8_t>(shades[colour] >> (8 * part));
-    }
-    tables.bytes[part] = wasm_v128_load(table.data());
-  }
-  return tables;
-}
-
-// Sixteen pixels at a time in the browser: the colour numbers look up each byte of their shades
-// at once, and the four bytes are woven together into sixteen shades.
-int drawPlaneSixteens(const ColourNumber* pixel, const Shades& shades, int count,
-                      std::uint32_t* shown) {
-  const ShadeBytes tables = shadeBytes(shades);
-  const v128_t low = wasm_i8x16_splat(15);
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const v128_t colours = wasm_v128_and(wasm_v128_load(pixel + i), low);
-    const v128_t b0 = wasm_i8x16_swizzle(tables.bytes[0], colours);
-    const v128_t b1 = wasm_i8x16_swizzle(tables.bytes[1], colours);
-    const v128_t b2 = wasm_i8x16_swizzle(tables.bytes[2], colours);
-    const v128_t b3 = wasm_i8x16_swizzle(tables.bytes[3], colours);
-    const v128_t low01 =
-        wasm_i8x16_shuffle(b0, b1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const v128_t high01 =
-        wasm_i8x16_shuffle(b0, b1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    const v128_t low23 =
-        wasm_i8x16_shuffle(b2, b3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const v128_t high23 =
-        wasm_i8x16_shuffle(b2, b3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    wasm_v128_store(shown + i, wasm_i16x8_shuffle(low01, low23, 0, 8, 1, 9, 2, 10, 3, 11));
-    wasm_v128_store(shown + i + 4, wasm_i16x8_shuffle(low01, low23, 4, 12, 5, 13, 6, 14, 7, 15));
-    wasm_v128_store(shown + i + 8, wasm_i16x8_shuffle(high01, high23, 0, 8, 1, 9, 2, 10, 3, 11));
-    wasm_v128_store(shown + i + 12, wasm_i16x8_shuffle(high01, high23, 4, 12, 5, 13, 6, 14, 7, 15));
-  }
-  return i;
-}
-#endif
-
 // The plane's pixels from `first` to `first + count` (indexes into the plane) through the
 // palette.
 void drawPlaneSpan(const GraphicsPlane& plane, const Shades& shades, int first, int count,
@@ -92,11 +39,7 @@ void drawPlaneSpan(const GraphicsPlane& plane, const Shades& shades, int first, 
   const ColourNumber* pixel = plane.pixels().data() + first;
   const std::uint32_t* shade = shades.data();
   std::uint32_t* shown = out.data() + first;
-  int i = 0;
-#ifdef __wasm_simd128__
-  i = drawPlaneSixteens(pixel, shades, count, shown);
-#endif
-  for (; i < count; ++i) shown[i] = shade[pixel[i] & 15u];
+  for (int i = 0; i < count; ++i) shown[i] = shade[pixel[i] & 15u];
 }
 
 void drawPlane(const GraphicsPlane& plane, const Shades& shades, Picture out) {

@@ -104,8 +104,9 @@ export function nativeChecks(files) {
 }
 
 export async function canvasRgb(page) {
-  const base64 = await page.evaluate(async () => {
-    const rgba = await lapoPage.picture();
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const rgba = canvas.getContext("2d").getImageData(0, 0, 640, 400).data;
     const rgb = new Uint8Array(640 * 400 * 3);
     for (let i = 0, j = 0; i < rgba.length; i += 4) {
       rgb[j++] = rgba[i];

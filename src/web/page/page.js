@@ -2,23 +2,13 @@
 // the keys): the canvas, the keyboard and the input method, the tab's visibility, the beep, the
 // start on the records' store, the page's figures and the end of the game. The game runs on a
 // thread of its own, sleeping until its deadline or the page's next event: this thread queues
-// what the player does and wakes it; the page's painter (paint.js) paints what it shows, or this
-// thread where the browser cannot hand the canvas to a worker.
+// what the player does and wakes it, and paints what it shows.
 var lapoPage = (function () {
   "use strict";
   const canvas = document.getElementById("screen");
-  // Where the browser can, a painter of the page's own (paint.js) takes the canvas and paints
-  // every frame, waiting on the game's presents in memory: this thread does nothing for a frame.
-  const painter = typeof canvas.transferControlToOffscreen === "function" &&
-      typeof Atomics.waitAsync === "function" && self.crossOriginIsolated ?
-    new Worker("paint.js") : null;
-  if (painter) {
-    const offscreen = canvas.transferControlToOffscreen();
-    painter.postMessage({ canvas: offscreen }, [offscreen]);
-  }
   // A low-latency canvas: the picture changes every frame of a race, and this way the browser
   // need not hand the whole canvas to its compositor each time (a third of the page's time).
-  const context = painter ? null : canvas.getContext("2d", { desynchronized: true });
+  const context = canvas.getContext("2d", { desynchronized: true });
   const width = lapoFacts.screenWidth;
   const kinds = lapoFacts.events;
   const names = lapoFacts.keys;
@@ -114,47 +104,9 @@ var lapoPage = (function () {
     if (watcher) setWord(kWatched, 1);
     if (typeof Atomics.waitAsync === "function") {
       setWord(kInMemory, 1);
-      if (painter) paintElsewhere(); else awaitPresent();
+      awaitPresent();
     }
   };
-  // The painter is handed the program's memory; each picture it painted counts as presented.
-  function paintElsewhere() {
-    Object.defineProperty(page.figures, "presents", {
-      enumerable: true,
-      get: () => Atomics.load(heap(Int32Array), (shared + kPainted) >> 2),
-    });
-    painter.postMessage({ memory: wasmMemory, shared });
-  }
-  // The screen as it shows, as RGBA, once the painter has said (or from the canvas itself).
-  const asked = new Map();
-  let askedCount = 0;
-  page.picture = () => {
-    if (!painter) {
-      return Promise.resolve(context.getImageData(0, 0, canvas.width, canvas.height).data);
-    }
-    const ask = ++askedCount;
-    return new Promise((resolve) => {
-      asked.set(ask, resolve);
-      painter.postMessage({ picture: ask });
-    });
-  };
-  if (painter) {
-    painter.onmessage = (message) => {
-      const told = message.data;
-      if (told.picture) {
-        asked.get(told.picture)(told.rgba);
-        asked.delete(told.picture);
-      } else if (told.firstFrame) {
-        firstShown(told.firstFrame - performance.timeOrigin);
-      }
-    };
-  }
-  function firstShown(millis) {
-    if (page.figures.firstFrameMillis !== null) return;
-    page.figures.firstFrameMillis = millis;
-    document.getElementById("loading").style.display = "none";
-    performance.mark("lapo-first-frame");
-  }
   // The game stops at its next wait, woken for it.
   lapoOneGame.stopping = () => setWord(kMoved, 1);
   // The store asks to hear of the game's next wait.
@@ -302,7 +254,11 @@ var lapoPage = (function () {
                      top * width * 4);
       context.putImageData(shown, 0, 0, left, top, columns, rows);
     }
-    firstShown(performance.now());
+    if (page.figures.firstFrameMillis === null) {
+      page.figures.firstFrameMillis = performance.now();
+      document.getElementById("loading").style.display = "none";
+      performance.mark("lapo-first-frame");
+    }
     ++page.figures.presents;
   };
   // A square wave as the old machine's buzzer.
