@@ -11,28 +11,20 @@ foreach(table font_table.cpp cp932_table.cpp page_facts.js)
   endif()
 endforeach()
 
-# One set of code flags for every object: C++ exceptions are used all through the game, as
-# WebAssembly's own; the whole program is optimised as one at the link (Release: -O3 there too).
-# Every object may run on the page's threads (its atomics stay plain where the Node runner links
-# them into memory no other thread shares).
-add_compile_options(-fwasm-exceptions -flto -pthread)
-add_link_options(-fwasm-exceptions -flto -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+# One set of code flags for every object: C++ exceptions are used all through the game.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 
 # Every layer but the window's, and the programs of the browser build (cmake/programs.cmake).
 lapo_add_layers(sdl "${LAPO_GENERATED_DIR}/font_table.cpp" "${LAPO_GENERATED_DIR}/cp932_table.cpp")
 target_include_directories(lapo_machine SYSTEM PRIVATE "${LAPO_FMT_INCLUDE}")
 target_compile_definitions(lapo_machine PRIVATE FMT_HEADER_ONLY)
 target_compile_definitions(lapo_headless PRIVATE LAPO_NO_PNG)
-# The unwinder's landing pad (src/web/landing_pad.cpp) is an object of its own, not optimised
-# with the rest: the global it defines is written only by code the link makes.
-set_source_files_properties("${PROJECT_SOURCE_DIR}/src/web/landing_pad.cpp" PROPERTIES
-                            COMPILE_OPTIONS -fno-lto)
 include(cmake/web_giflib.cmake)
 include(cmake/programs.cmake)
 
-# The page: page/index.html, page/lapo.js, page/lapo.worker.js and page/lapo.wasm. The game's
-# main() runs on a thread of its own (a worker made from lapo.worker.js), where it may sleep as
-# the window's host does; the page's thread only forwards what the player does and paints.
+# The page: page/index.html, page/lapo.js and page/lapo.wasm. Asyncify lets the game's loop
+# hand the thread back to the browser at every display frame.
 set(LAPO_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set_target_properties(lapo_page PROPERTIES OUTPUT_NAME lapo RUNTIME_OUTPUT_DIRECTORY "${LAPO_PAGE_DIR}")
 # The world board the page's "World" panel asks: the page's own origin, or the one the build
@@ -65,27 +57,16 @@ file(GENERATE OUTPUT "${LAPO_PAGE_HTML}" CONTENT "${page_html}")
 
 # The page's scripts that run inside the module, in this order: the facts it shares with the
 # hosts (written by the native build) and the board it asks, the check that the module is the
-# program's own, the page's isolation, its key names, where its screen goes, the records' store
-# and how long it keeps them, the one game a browser runs, the page's side of the game, the Keys
-# panel, the gamepads. The game's thread loads the module too: there they run not at all (they
-# are the page's, on its document), kept out by the two lines around them.
-set(LAPO_PAGE_THREAD_ONLY "${CMAKE_BINARY_DIR}/generated/page_thread_only.js")
-set(LAPO_PAGE_THREAD_END "${CMAKE_BINARY_DIR}/generated/page_thread_end.js")
-string(CONCAT thread_only "// Made by the build (cmake/web.cmake): the page's scripts run on "
-       "the page's thread only.\nif (!Module[\"ENVIRONMENT_IS_PTHREAD\"]) {\n")
-file(GENERATE OUTPUT "${LAPO_PAGE_THREAD_ONLY}" CONTENT "${thread_only}")
-file(GENERATE OUTPUT "${LAPO_PAGE_THREAD_END}" CONTENT "}  // the page's thread only\n")
-set(LAPO_PAGE_SCRIPTS "${LAPO_PAGE_THREAD_ONLY}" "${LAPO_GENERATED_DIR}/page_facts.js"
-    "${LAPO_BOARD_FACTS}")
-foreach(script module_check.js isolation.js keys.js screen_fit.js records_store.js
-               records_kept.js one_game.js page.js keys_panel.js gamepad.js)
+# program's own, its key names, where its screen goes, the records' store and how long it
+# keeps them, the one game a browser runs, the page's side of the game, the Keys panel, the
+# gamepads.
+set(LAPO_PAGE_SCRIPTS "${LAPO_GENERATED_DIR}/page_facts.js" "${LAPO_BOARD_FACTS}")
+foreach(script module_check.js keys.js screen_fit.js records_store.js records_kept.js one_game.js
+               page.js keys_panel.js gamepad.js)
   list(APPEND LAPO_PAGE_SCRIPTS "${PROJECT_SOURCE_DIR}/src/web/page/${script}")
 endforeach()
-list(APPEND LAPO_PAGE_SCRIPTS "${LAPO_PAGE_THREAD_END}")
 list(TRANSFORM LAPO_PAGE_SCRIPTS PREPEND "--pre-js=" OUTPUT_VARIABLE page_pre_js)
-# The game's worker is made as the page loads, beside the module's download, not after it.
-target_link_options(lapo_page PRIVATE -pthread -sPROXY_TO_PTHREAD=1 -sPTHREAD_POOL_SIZE=1
-                    -sENVIRONMENT=web,worker
+target_link_options(lapo_page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
                     -sFORCE_FILESYSTEM=1 ${page_pre_js}
                     # What the page's ghost and keys panels and its upload call, and the memory
                     # of what they pass.

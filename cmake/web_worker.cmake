@@ -1,8 +1,7 @@
 # cmake -DPAGE_DIR=... -DTEMPLATE=.../sw.js.in -P web_worker.cmake: writes PAGE_DIR/sw.js, the
 # service worker keeping every file of the page, versioned by the files' contents.
-set(kept index.html lapo.js lapo.worker.js lapo.wasm page.css records.js ghosts.js world.js
-    touch.js touch.css offline.js manifest.webmanifest icons/lapo-192.png icons/lapo-512.png
-    licence.html)
+set(kept index.html lapo.js lapo.wasm page.css records.js ghosts.js world.js touch.js touch.css
+    offline.js manifest.webmanifest icons/lapo-192.png icons/lapo-512.png licence.html)
 set(sums "")
 set(LAPO_PAGE_FILES "\"./\"")
 foreach(file IN LISTS kept)

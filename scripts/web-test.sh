@@ -30,8 +30,7 @@ node --test --test-concurrency=8 tests/web/record_crash_test.mjs tests/web/recor
     tests/web/host_core_test.mjs tests/web/page_controls_test.mjs tests/web/page_fit_test.mjs \
     tests/web/keys_panel_test.mjs tests/web/page_bar_test.mjs tests/web/gamepad_test.mjs \
     tests/web/touch_reach_test.mjs tests/web/page_version_test.mjs tests/web/upload_test.mjs \
-    tests/web/web_serve_test.mjs tests/web/page_facts_test.mjs tests/web/tab_reload_test.mjs \
-    tests/web/page_thread_test.mjs
+    tests/web/web_serve_test.mjs tests/web/page_facts_test.mjs tests/web/tab_reload_test.mjs
 # Names typed under a load of its own (stress-ng on every core): alone, so that the load slows no
 # other test.
 node --test --test-concurrency=1 tests/web/typing_load_test.mjs

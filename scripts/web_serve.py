@@ -5,8 +5,7 @@
                                                names the address)
 
 The page's Content-Security-Policy goes out as a header too, with what only a header can say: no
-other site may frame the page; and the page is cross-origin isolated (its game runs on a thread of
-its own, whose memory it shares with the page). The module and the page's text files go out gzipped to a browser
+other site may frame the page. The module and the page's text files go out gzipped to a browser
 that takes gzip (the module is a third of its size so), whole to any other.
 """
 import functools
@@ -39,8 +38,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         self.send_header("Content-Security-Policy", self.policy)
         self.send_header("X-Content-Type-Options", "nosniff")
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def gzipped(self, path):

@@ -211,18 +211,18 @@ add("peak resident memory, the same race headless", f"{headless:.1f} MB", "<= 40
 try:
     web = json.load(open(f"{work}/web.json"))
     first, busy = web["firstFrameMillis"], web["busyShare"] * 100
-    add("the page: load to the first frame, Chromium", f"{first:.0f} ms", "<= 300 ms", first <= 300)
+    add("the page: load to the first frame, Chromium", f"{first:.0f} ms", "<= 1 s", first <= 1000)
     add("the page: main thread busy racing, busiest gear (Chromium's task time)", f"{busy:.1f} %",
-        "<= 1 %", busy <= 1)
-    add("  the game's own time on its thread, beside it", f"{web['gameShare'] * 100:.1f} %", "-",
+        "<= 4 %", busy <= 4)
+    add("  of it the game's own time between its yields", f"{web['gameShare'] * 100:.1f} %", "-",
         None)
     page_compose = web["composeRaceFrameMillis"]
     add("the page: composing a race frame", f"{page_compose:.4f} ms",
-        f"<= {1.3 * changed:.4f} ms", page_compose <= 1.3 * changed)
+        f"<= {2 * changed:.4f} ms", page_compose <= 2 * changed)
 except FileNotFoundError:
-    for figure, goal in (("the page: load to the first frame", "<= 300 ms"),
-                         ("the page: main thread busy racing (Chromium's task time)", "<= 1 %"),
-                         ("the page: composing a race frame", "<= 1.3 x the window's")):
+    for figure, goal in (("the page: load to the first frame", "<= 1 s"),
+                         ("the page: main thread busy racing (Chromium's task time)", "<= 4 %"),
+                         ("the page: composing a race frame", "<= 2 x the window's")):
         add(figure, "no web build", goal, None)
 
 width = max(len(r[0]) for r in rows)

@@ -109,11 +109,8 @@ void addSecurityHeaders(const httplib::Request& request, httplib::Response& resp
   response.set_header("X-Content-Type-Options", "nosniff");
   response.set_header("Referrer-Policy", "no-referrer");
   if (isGamePage(request.path)) {
-    // The page carries its own policy; only a header can forbid framing it. Its game runs on a
-    // thread of its own, whose memory it shares with the page: that needs the page isolated.
+    // The page carries its own policy; only a header can forbid framing it.
     response.set_header("Content-Security-Policy", "frame-ancestors 'none'");
-    response.set_header("Cross-Origin-Opener-Policy", "same-origin");
-    response.set_header("Cross-Origin-Embedder-Policy", "require-corp");
   } else if (!response.has_header("Content-Security-Policy")) {
     response.set_header("Content-Security-Policy", kBoardPolicy);
   }

@@ -1,18 +1,16 @@
 // Bindings between the page's Keys panel and the host of the game on the page.
 #include "programs/page_keys.h"
 
-#include <mutex>
 #include <string>
 
 #include "app/host_controls.h"
+#include "overlays/help_overlay.h"
 #include "web/page_bridge.h"
 
 namespace lapo {
 
 namespace {
 
-// The page's thread calls in while the game's runs: the host goes only while neither looks.
-std::mutex bound;
 WebHost* boundHost = nullptr;
 
 // The answer stays valid until the next call; the page copies it out at once.
@@ -33,13 +31,11 @@ PageKeys::PageKeys(WebHost& host) {
     pageKeysRefused(why);
     bindings = gameBindings();
   }
-  host.takeBindings(std::move(bindings));
-  const std::lock_guard<std::mutex> lock(bound);
+  host.setBindings(std::move(bindings));
   boundHost = &host;
 }
 
 PageKeys::~PageKeys() {
-  const std::lock_guard<std::mutex> lock(bound);
   boundHost = nullptr;
 }
 
@@ -49,23 +45,25 @@ extern "C" {
 
 // Takes the bindings of `lines` (KeyBindings::takeText's lines) for the game: "" when they are
 // taken, or why they are refused, and then nothing changes. Before the game starts and after it
-// ends they are only checked. Called on the page's thread: the game takes them on its own.
+// ends they are only checked.
 __attribute__((used)) const char* lapo_bind_keys(const char* lines) {
   lapo::KeyBindings bindings = lapo::gameBindings();
   std::string why;
   if (!bindings.takeText(lines, why)) return lapo::answered(why);
-  {
-    const std::lock_guard<std::mutex> lock(lapo::bound);
-    if (lapo::boundHost != nullptr) lapo::boundHost->offerBindings(std::move(bindings));
-  }
+  if (lapo::boundHost != nullptr) lapo::boundHost->setBindings(std::move(bindings));
   return lapo::answered("");
 }
 
 // The lines F1 shows over the page's screen now, one a line, as they are drawn; "" before the
 // game starts and after it ends.
 __attribute__((used)) const char* lapo_help_text() {
-  const std::lock_guard<std::mutex> lock(lapo::bound);
-  return lapo::answered(lapo::boundHost != nullptr ? lapo::boundHost->helpText() : std::string());
+  std::string text;
+  if (lapo::boundHost != nullptr) {
+    for (const lapo::HelpLine& line : lapo::boundHost->helpLinesShown()) {
+      text += lapo::helpLineText(line) + "\n";
+    }
+  }
+  return lapo::answered(text);
 }
 
 }  // extern "C"

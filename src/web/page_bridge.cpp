@@ -1,7 +1,5 @@
-// The page's side of each call lives in page/page.js, on the object lapoPage (the Keys panel:
-// page/keys_panel.js, lapoKeysPanel); these are the game's side. The game runs on a thread of
-// its own and the page's script on the page's: each call runs there, and the game's thread
-// waits for it, so that what it passes may live on the game's stack.
+// The page's side of each call lives in page/page.js, on the object lapoPage (whether the game
+// moved to another tab: page/one_game.js, lapoOneGame); these are the game's side.
 #include "web/page_bridge.h"
 
 #include <emscripten.h>
@@ -9,53 +7,63 @@
 #include <array>
 #include <vector>
 
-#include "web/page_thread.h"
-
-// The page's script names what the game passes $0, $1...
-#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
-
 namespace lapo {
 
 namespace {
 
 constexpr int kFieldSize = 256;
 
-// A text of the page's, copied out in two calls: its length in bytes, then its bytes.
-template <typename Length, typename Copy>
-std::string pageText(Length length, Copy copy) {
-  const int size = length();
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  copy(text.data(), size + 1);
-  text.resize(static_cast<std::size_t>(size));
-  return text;
-}
+// clang-format off
+EM_JS(void, lapo_present, (const std::uint8_t* rgba, int size, const int* bands, int count), {
+  lapoPage.present(HEAPU8.subarray(rgba, rgba + size), HEAP32.subarray(bands >> 2,
+                                                                       (bands >> 2) + count));
+});
+// The kind in bits 0-3, the modifiers in 4-8, a repeat in 9, the key's name from bit 10, its
+// character from bit 17, and in bit 25 whether it is the game's key already.
+EM_JS(int, lapo_next_event, (char* text, int size), {
+  const event = lapoPage.nextEvent();
+  if (!event) return 0;
+  stringToUTF8(event.text || "", text, size);
+  return event.kind | ((event.modifiers || 0) << 4) | ((event.repeat ? 1 : 0) << 9) |
+         ((event.name || 0) << 10) | ((event.character || 0) << 17) |
+         ((event.gameKey ? 1 : 0) << 25);
+});
+EM_JS(void, lapo_beep, (), { lapoPage.beep(); });
+EM_JS(void, lapo_take_text, (int taking), { lapoPage.takeText(taking !== 0); });
+EM_JS(void, lapo_count_busy, (double millis, double modelMicros, double composeMillis), {
+  lapoPage.countBusy(millis, modelMicros, composeMillis);
+});
+EM_JS(int, lapo_moved, (), { return lapoOneGame.moved ? 1 : 0; });
+EM_ASYNC_JS(void, lapo_hold, (), { await lapoOneGame.hold(); });
+EM_JS(void, lapo_ended, (int status), { lapoPage.ended(status); });
+// The fragment's length in bytes without its terminating zero, and the fragment into `out`.
+EM_JS(int, lapo_address_fragment_length, (), { return lengthBytesUTF8(location.hash); });
+EM_JS(void, lapo_address_fragment, (char* out, int size), {
+  stringToUTF8(location.hash, out, size);
+});
+EM_JS(void, lapo_show_rival, (const char* line), { lapoPage.showRival(UTF8ToString(line)); });
+EM_JS(int, lapo_remembered_keys_length, (), {
+  return lengthBytesUTF8(lapoKeysPanel.remembered());
+});
+EM_JS(void, lapo_remembered_keys, (char* out, int size), {
+  stringToUTF8(lapoKeysPanel.remembered(), out, size);
+});
+EM_JS(void, lapo_keys_refused, (const char* why), { lapoKeysPanel.refused(UTF8ToString(why)); });
+// clang-format on
 
 }  // namespace
 
-// clang-format off
 void pagePresent(std::span<const std::uint8_t> rgba, std::span<const PageBand> bands) {
   std::vector<int> numbers;
   for (const PageBand& band : bands)
     numbers.insert(numbers.end(), {band.top, band.rows, band.left, band.width});
-  const auto size = static_cast<int>(rgba.size());
-  const auto count = static_cast<int>(numbers.size());
-  if (pagePresentInMemory(rgba.data(), size, numbers.data(), count)) return;
-  MAIN_THREAD_EM_ASM({ lapoPage.present($0, $1, $2, $3); }, rgba.data(), size, numbers.data(),
-                     count);
+  lapo_present(rgba.data(), static_cast<int>(rgba.size()), numbers.data(),
+               static_cast<int>(numbers.size()));
 }
 
 PageEvent pageNextEvent() {
   std::array<char, kFieldSize> text{};
-  // The kind in bits 0-3, the modifiers in 4-8, a repeat in 9, the key's name from bit 10, its
-  // character from bit 17, and in bit 25 whether it is the game's key already.
-  const int packed = MAIN_THREAD_EM_ASM_INT({
-    const event = lapoPage.nextEvent();
-    if (!event) return 0;
-    stringToUTF8(event.text || "", $0, $1);
-    return event.kind | ((event.modifiers || 0) << 4) | ((event.repeat ? 1 : 0) << 9) |
-           ((event.name || 0) << 10) | ((event.character || 0) << 17) |
-           ((event.gameKey ? 1 : 0) << 25);
-  }, text.data(), kFieldSize);
+  const int packed = lapo_next_event(text.data(), kFieldSize);
   PageEvent event;
   event.kind = static_cast<PageEventKind>(packed & 0x0F);
   event.key.modifiers = (packed >> 4) & 0x1F;
@@ -67,46 +75,49 @@ PageEvent pageNextEvent() {
   return event;
 }
 
-// The beep need not be waited for.
 void pageBeep() {
-  MAIN_THREAD_ASYNC_EM_ASM({ lapoPage.beep(); });
+  lapo_beep();
 }
 
 void pageTakeText(bool taking) {
-  MAIN_THREAD_EM_ASM({ lapoPage.takeText($0 !== 0); }, taking ? 1 : 0);
+  lapo_take_text(taking ? 1 : 0);
+}
+
+void pageSleep(double millis) {
+  emscripten_sleep(static_cast<unsigned>(millis));
+  if (lapo_moved() != 0) lapo_hold();
+}
+
+void pageCountBusy(double millis, double modelMicros, double composeMillis) {
+  lapo_count_busy(millis, modelMicros, composeMillis);
 }
 
 void pageEnded(int status) {
-  if (pageShared().pairing.exchange(0) != 0) {
-    MAIN_THREAD_ASYNC_EM_ASM({ lapoStore.gameWaited(); });  // no wait comes after the last
-  }
-  MAIN_THREAD_EM_ASM({ lapoPage.ended($0); }, status);
+  lapo_ended(status);
 }
 
 std::string pageAddressFragment() {
-  return pageText([] { return MAIN_THREAD_EM_ASM_INT({ return lengthBytesUTF8(location.hash); }); },
-                  [](char* out, int size) {
-                    MAIN_THREAD_EM_ASM({ stringToUTF8(location.hash, $0, $1); }, out, size);
-                  });
+  const int length = lapo_address_fragment_length();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  lapo_address_fragment(text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
 }
 
 void pageShowRival(const std::string& line) {
-  MAIN_THREAD_EM_ASM({ lapoPage.showRival(UTF8ToString($0)); }, line.c_str());
+  lapo_show_rival(line.c_str());
 }
 
 std::string pageRememberedKeys() {
-  return pageText(
-      [] {
-        return MAIN_THREAD_EM_ASM_INT({ return lengthBytesUTF8(lapoKeysPanel.remembered()); });
-      },
-      [](char* out, int size) {
-        MAIN_THREAD_EM_ASM({ stringToUTF8(lapoKeysPanel.remembered(), $0, $1); }, out, size);
-      });
+  const int length = lapo_remembered_keys_length();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  lapo_remembered_keys(text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
 }
 
 void pageKeysRefused(const std::string& why) {
-  MAIN_THREAD_EM_ASM({ lapoKeysPanel.refused(UTF8ToString($0)); }, why.c_str());
+  lapo_keys_refused(why.c_str());
 }
-// clang-format on
 
 }  // namespace lapo

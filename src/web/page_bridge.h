@@ -1,7 +1,6 @@
 // The calls between the game and its page (page/page.js): the picture onto the canvas, the
-// key and text events out of the page, the beep, the address and the rival's line (the
-// records' store is page_store.h, the waits between the game's thread and the page's
-// page_thread.h).
+// key and text events out of the page, the beep, the tab's visibility, and yielding to the
+// browser (the records' store is page_store.h).
 #pragma once
 
 #include <cstdint>
@@ -30,14 +29,19 @@ struct PageBand {
   int width;
 };
 
-// 640 x 400 pixels as RGBA bytes, of which only the bands reach the canvas; the page has painted
-// them when this returns, so the game may draw into `rgba` again.
+// 640 x 400 pixels as RGBA bytes, of which only the bands reach the canvas.
 void pagePresent(std::span<const std::uint8_t> rgba, std::span<const PageBand> bands);
 PageEvent pageNextEvent();
 void pageBeep();
 // The line input has started or ended: the page moves the keyboard's focus to its text field
 // for the input method, or back.
 void pageTakeText(bool taking);
+// Gives the browser the thread for `millis` (0: a turn of its event loop). Once the game has
+// moved to another tab it never returns: the game stops where it waits.
+void pageSleep(double millis);
+// The time the game ran (not slept) between two yields, the modelled time reached and the time
+// composing its pictures took so far, for the page's figures.
+void pageCountBusy(double millis, double modelMicros, double composeMillis);
 // The game has ended with `status`: the page says so and offers to start again.
 void pageEnded(int status);
 // The page's address from its "#" on ("" when it has none): a link may carry a ghost there.

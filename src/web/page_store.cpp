@@ -1,34 +1,24 @@
 // The game's side of the records' store; the page's side is lapoStore in page/records_store.js.
-// The store answers later, on the page's thread: the game's thread sleeps until it has.
 #include "web/page_store.h"
 
 #include <emscripten.h>
-#include <emscripten/threading.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cmath>
-#include <cstdint>
-
-// The page's script names what the game passes $0, $1...
-#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 
 namespace lapo {
 
 namespace {
 
-// Until the page puts the store's outcome there.
-constexpr std::int32_t kNoAnswerYet = -1;
-
-int awaited(const std::atomic<std::int32_t>& answer) {
-  for (std::int32_t now = answer.load(); now == kNoAnswerYet; now = answer.load()) {
-    emscripten_futex_wait(const_cast<std::atomic<std::int32_t>*>(&answer),
-                          static_cast<std::uint32_t>(kNoAnswerYet), INFINITY);
-  }
-  return answer.load();
-}
-
+// clang-format off
 // 0: done; 1: the quota is full; 2: the store failed.
+EM_ASYNC_JS(int, lapo_read_records, (), { return await lapoStore.readRecords(); });
+EM_JS(void, lapo_note_records_write, (double offset, double count), {
+  lapoStore.noteWrite(offset, count);
+});
+EM_ASYNC_JS(int, lapo_save_records, (), { return await lapoStore.saveRecords(); });
+EM_JS(int, lapo_store_ready, (), { return lapoStore.ready ? 1 : 0; });
+// clang-format on
+
 int errorOf(int outcome) {
   switch (outcome) {
     case 0:
@@ -42,27 +32,20 @@ int errorOf(int outcome) {
 
 }  // namespace
 
-// clang-format off
 int pageReadRecords() {
-  std::atomic<std::int32_t> answer{kNoAnswerYet};
-  MAIN_THREAD_ASYNC_EM_ASM({ lapoPage.answer(() => lapoStore.readRecords(), $0); }, &answer);
-  return errorOf(awaited(answer));
+  return errorOf(lapo_read_records());
 }
 
 void pageNoteRecordsWrite(off_t offset, std::size_t count) {
-  MAIN_THREAD_EM_ASM({ lapoStore.noteWrite($0, $1); }, static_cast<double>(offset),
-                     static_cast<double>(count));
+  lapo_note_records_write(static_cast<double>(offset), static_cast<double>(count));
 }
 
 int pageSaveRecords() {
-  std::atomic<std::int32_t> answer{kNoAnswerYet};
-  MAIN_THREAD_ASYNC_EM_ASM({ lapoPage.answer(() => lapoStore.saveRecords(), $0); }, &answer);
-  return errorOf(awaited(answer));
+  return errorOf(lapo_save_records());
 }
 
 bool pageStoreReady() {
-  return MAIN_THREAD_EM_ASM_INT({ return lapoStore.ready ? 1 : 0; }) != 0;
+  return lapo_store_ready() != 0;
 }
-// clang-format on
 
 }  // namespace lapo

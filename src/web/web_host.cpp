@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <chrono>
 
-#include "overlays/help_overlay.h"
 #include "web/page_bridge.h"
-#include "web/page_thread.h"
 
 namespace lapo {
 
 namespace {
+
+// The page cannot be woken by its events: a wait looks at them once a frame of the page.
+constexpr int kPageFrameMillis = 16;
 
 std::uint64_t nowMillis() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -69,44 +70,7 @@ void WebHost::resumed() {
   pad_.restartRepeat(nowMillis());
 }
 
-void WebHost::offerBindings(KeyBindings bindings) {
-  const std::lock_guard<std::mutex> lock(offered_);
-  offeredBindings_ = std::move(bindings);
-}
-
-std::string WebHost::helpText() const {
-  const std::lock_guard<std::mutex> lock(offered_);
-  return helpText_;
-}
-
-void WebHost::takeBindings(KeyBindings bindings) {
-  setBindings(std::move(bindings));
-  publishHelp();
-}
-
-void WebHost::publishHelp() {
-  std::string text;
-  for (const HelpLine& line : helpLinesShown()) text += helpLineText(line) + "\n";
-  const std::lock_guard<std::mutex> lock(offered_);
-  helpText_ = std::move(text);
-}
-
-// The page's queue is read only when the page has counted an event since the last look, or a
-// pause left some of it for later.
 void WebHost::pump() {
-  std::optional<KeyBindings> offered;
-  {
-    const std::lock_guard<std::mutex> lock(offered_);
-    offered.swap(offeredBindings_);
-  }
-  if (offered) takeBindings(std::move(*offered));
-  const std::int32_t counted = pageShared().events.load();
-  if (counted == seenEvents_ && !eventsLeft_) {
-    if (live()) pad_.repeatHeld(nowMillis(), input().keys());
-    return;
-  }
-  seenEvents_ = counted;
-  eventsLeft_ = false;
   for (PageEvent event = pageNextEvent(); event.kind != PageEventKind::kNone;
        event = pageNextEvent()) {
     const bool wasPaused = input().paused();
@@ -141,43 +105,29 @@ void WebHost::pump() {
       case PageEventKind::kNone:
         break;
     }
-    if (!wasPaused && input().paused()) {
-      eventsLeft_ = true;  // what comes after is the pause's
-      return;
-    }
+    if (!wasPaused && input().paused()) return;  // what comes after is the pause's
   }
   if (live()) pad_.repeatHeld(nowMillis(), input().keys());
 }
 
-void WebHost::beforeSleep() {
-  PageShared& shared = pageShared();
-  const double busy = std::chrono::duration<double, std::milli>(Clock::now() - resumed_).count();
-  shared.busyMillis += busy;
-  shared.modelMicros = modelMicros();
-  shared.composeMillis = static_cast<double>(presentTotals().composeNanos) / 1e6;
-  shared.yields += 1;
-  if (textWanted_) pageTakeText(*textWanted_);
-  textWanted_.reset();
-  pageReachedWait(busy, shared.modelMicros, shared.composeMillis);
-}
-
-void WebHost::afterSleep() {
-  pageHoldIfMoved();
+void WebHost::yieldFor(double millis) {
+  const auto now = Clock::now();
+  const double busy = std::chrono::duration<double, std::milli>(now - resumed_).count();
+  const double composed = static_cast<double>(presentTotals().composeNanos) / 1e6;
+  pageCountBusy(busy, modelMicros(), composed);
+  pageSleep(std::max(0.0, millis));
   resumed_ = Clock::now();
 }
 
 void WebHost::waitForEvents(int millis) {
-  beforeSleep();
-  if (!eventsLeft_ && pageWaitForEvent(seenEvents_, millis)) pageShared().wakes += 1;
-  afterSleep();
+  yieldFor(std::min(millis, kPageFrameMillis));
   pump();
 }
 
 void WebHost::sleepUntil(std::optional<Clock::time_point> deadline) {
-  beforeSleep();
-  if (deadline)
-    pageSleepFor(std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count());
-  afterSleep();
+  const double millis =
+      deadline ? std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count() : 0;
+  yieldFor(millis);
 }
 
 // Each changed row to RGBA; the canvas takes only the rectangle of each run of rows where a
@@ -198,9 +148,6 @@ void WebHost::show(PictureView rgb, const ComposedRows& rows, bool whole) {
     }
     if (left <= right) bands.push_back({first, end - first, left, right - left + 1});
   });
-  // The help's lines as they are drawn, for the page to read (while the Keys screen changes
-  // them, too).
-  if (input().helpShown() || playerKeys().keysScreenShown()) publishHelp();
   pagePresent(rgba_, bands);
 }
 
@@ -218,12 +165,10 @@ bool WebHost::toRgba(std::uint32_t word, int pixel) {
 }
 
 // In the menus and the race no input method may hold keys back; the name entry takes whatever
-// characters the browser's input method produces. The page moves its focus when the game next
-// sleeps: by then what the entry brought (the new player's records) is in the store, as it was
-// when the game ran on the page's thread and the page could do nothing in between.
+// characters the browser's input method produces.
 void WebHost::modeChanged(InputMode mode, const TextLayer& /*text*/) {
   if (pad_.chooser().shown()) input().onStale();  // the chooser is only for the menus
-  textWanted_ = mode == InputMode::kLine;
+  pageTakeText(mode == InputMode::kLine);
 }
 
 void WebHost::beep() {

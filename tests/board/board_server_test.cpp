@@ -111,9 +111,6 @@ TEST_P(BoardOnStore, ServesTheApiItsPageAndTheGamePageOnOneOrigin) {
   EXPECT_EQ(game->status, 200);
   EXPECT_NE(game->body.find("<title>LAPO</title>"), std::string::npos);
   EXPECT_EQ(game->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'");
-  // The game's thread shares its memory with the page: the page is cross-origin isolated.
-  EXPECT_EQ(game->get_header_value("Cross-Origin-Opener-Policy"), "same-origin");
-  EXPECT_EQ(game->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
 
   const auto outside = client.Get("/play/../../etc/passwd");
   ASSERT_TRUE(outside);

@@ -18,11 +18,6 @@ const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "appli
                  ".css": "text/css", ".png": "image/png",
                  ".webmanifest": "application/manifest+json" };
 
-// The page's game runs on a thread of its own, which needs the page cross-origin isolated: the
-// server sends the two headers for it, as the page's own servers do (scripts/web_serve.py).
-const kIsolated = { "Cross-Origin-Opener-Policy": "same-origin",
-                    "Cross-Origin-Embedder-Policy": "require-corp" };
-
 export function serve(root) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname;
@@ -36,8 +31,7 @@ export function serve(root) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "text/plain",
-                                ...kIsolated });
+      response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "text/plain" });
       response.end(bytes);
     });
   });

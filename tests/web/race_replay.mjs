@@ -87,11 +87,12 @@ export async function driveRace(page, { keys, startPicture }) {
       if (event && event.key === "s") startTaken = true;
       return event;
     };
-    // Every display frame ends here, with the modelled time it was shown at (the game's thread
-    // waits meanwhile): the first one at a new time follows the last one due by the time before
-    // (all of those were shown then), and several due at once come one after another at the
-    // same time.
-    lapoPage.onYield = (millis, micros) => {
+    const countBusy = lapoPage.countBusy;
+    // Every display frame ends here, with the modelled time it was shown at: the first one at a
+    // new time follows the last one due by the time before (all of those were shown then), and
+    // several due at once come one after another at the same time.
+    lapoPage.countBusy = (millis, micros, composeMillis) => {
+      countBusy(millis, micros, composeMillis);
       frame = micros === lastMicros ? frame + 1 : framesBy(nanos(lastMicros ?? micros)) + 1;
       lastMicros = micros;
       // The poll that takes "s" is the one in whose time the frame that brought it came.

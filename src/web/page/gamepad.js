@@ -2,9 +2,7 @@
 // (run before the program, inside its module, after the page's side of the game): the buttons
 // of the standard mapping and the left stick across go to the game by the hosts' names for them
 // (lapoFacts.padButtons), and the game's host gives the keys the player's bindings say, the
-// digit chooser included, as the window's does. Looked at once a frame of the browser while a
-// gamepad is there; with none, once a second and as the browser says one came, so that a page
-// played on the keyboard asks the browser for no frames of its own.
+// digit chooser included, as the window's does. Looked at once a frame of the browser.
 var lapoGamepad = (function () {
   "use strict";
   const kinds = lapoFacts.events;
@@ -15,7 +13,6 @@ var lapoGamepad = (function () {
                      "DpadRight", "Guide"];
   // An analog button counts as pressed from half way down.
   const kPressedFrom = 0.5;
-  const kIdleMillis = 1000;  // how often the page looks for a gamepad while it has none
   const gamepad = { looks: 0 };
   const held = new Set();  // the buttons held on any gamepad, by the hosts' number
   let stick = reach;       // the left stick across, 0 full left to 2 * reach full right
@@ -77,20 +74,10 @@ var lapoGamepad = (function () {
     }
   }
 
-  let idle = null;  // the next look while there is no gamepad
-  function watch() {
-    idle = null;
+  const frame = () => {
     look();
-    if (connected) requestAnimationFrame(watch);
-    else idle = setTimeout(watch, kIdleMillis);
-  }
-  if (lapoFacts.padButtons && kinds.padPressed) {
-    window.addEventListener("gamepadconnected", () => {
-      if (idle === null) return;  // looked at each frame already
-      clearTimeout(idle);
-      watch();
-    });
-    watch();
-  }
+    requestAnimationFrame(frame);
+  };
+  if (lapoFacts.padButtons && kinds.padPressed) requestAnimationFrame(frame);
   return gamepad;
 })();

@@ -14,7 +14,6 @@ var lapoOneGame = (function () {
   const kPlayedHere = "lapo-played-here";  // in the tab's session: its game ran here
   const game = {
     moved: false,   // the game was handed to another tab: the program stops at its next wait
-    stopping: null,  // told as it is handed over, so that the program's thread stops
     onMoved: null,  // told when the game has moved away
     // "waiting" for the lock, "settling" (holding it, before the game starts), "playing",
     // "moved" or "ended"
@@ -27,6 +26,7 @@ var lapoOneGame = (function () {
   let settling = null;   // the timer that starts the game in a tab that holds the lock but waits
   let claiming = null;   // the reloaded tab asking for its game back: steals a settling lock
   let asked = false;     // "Play here" was pressed here
+  let held = null;  // resolves the program's wait once it has stopped for good
   let runGame = null;  // starts the program here
 
   function elsewhere(shown) {
@@ -60,7 +60,6 @@ var lapoOneGame = (function () {
 
   async function stopHere() {
     game.moved = true;
-    if (game.stopping) game.stopping();
     game.state = "moved";
     playedHere(false);
     await lapoStore.settled();
@@ -223,6 +222,12 @@ var lapoOneGame = (function () {
         begin(run);
       }
     });
+  };
+
+  // The program asks at each of its waits; once the game has moved it waits for ever.
+  game.hold = () => {
+    if (!held) held = new Promise(() => {});
+    return held;
   };
 
   return game;

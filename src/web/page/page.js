@@ -1,8 +1,6 @@
 // The page's side of the game (run before the program, inside its module, after the facts and
 // the keys): the canvas, the keyboard and the input method, the tab's visibility, the beep, the
-// start on the records' store, the page's figures and the end of the game. The game runs on a
-// thread of its own, sleeping until its deadline or the page's next event: this thread queues
-// what the player does and wakes it, and paints what it shows.
+// start on the records' store, the page's figures and the end of the game.
 var lapoPage = (function () {
   "use strict";
   const canvas = document.getElementById("screen");
@@ -19,113 +17,9 @@ var lapoPage = (function () {
   const page = {
     tones: 0,
     audio: null,
-    // The game's own figures (the time it ran between its sleeps, the modelled time, the time
-    // composing took, its sleeps, the waits an event ended) are read where the game's thread
-    // counts them; the time from the last event's coming to the game's taking it is this
-    // thread's.
-    figures: { firstFrameMillis: null, presents: 0, lastEventMillis: null },
+    figures: { busyMillis: 0, firstFrameMillis: null, presents: 0, yields: 0, modelMicros: 0,
+               composeMillis: 0 },
     ended: null,
-  };
-  // Where the words the game's thread shares lie in the program's memory (web/page_thread.h),
-  // once it has said so.
-  let shared = 0;
-  const kEvents = 0;
-  const kMoved = 4;
-  const kPairing = 8;
-  const kWatched = 12;
-  const kInMemory = 56;
-  const kPresented = 60;
-  const kPainted = 64;
-  const kPresent = 68;  // its picture, its size, its bands and how many numbers they hold
-  const kFigures = [["busyMillis", 16], ["modelMicros", 24], ["composeMillis", 32],
-                    ["yields", 40], ["wakes", 48]];
-  let counted = 0;  // the events queued so far
-  // The program's memory as it is now: the game's thread may have grown it.
-  function heap(View) {
-    if (HEAPU8.buffer !== wasmMemory.buffer) updateGlobalBufferAndViews(wasmMemory.buffer);
-    return View === Int32Array ? HEAP32 : View === Float64Array ? HEAPF64 : HEAPU8;
-  }
-  // (The build's minifier takes no destructuring in a for-of.)
-  kFigures.forEach(([name, offset]) => {
-    Object.defineProperty(page.figures, name, {
-      enumerable: true,
-      get: () => (shared ? heap(Float64Array)[(shared + offset) >> 3] : 0),
-    });
-  });
-  function setWord(offset, value) {
-    if (!shared) return;
-    Atomics.store(heap(Int32Array), (shared + offset) >> 2, value);
-    Atomics.notify(heap(Int32Array), (shared + kEvents) >> 2);
-  }
-  // Each event queued wakes the game.
-  function queue(event) {
-    event.queuedAt = performance.now();
-    events.push(event);
-    ++counted;
-    setWord(kEvents, counted);
-  }
-  // A watcher of each of the game's sleeps as it comes, told the time the game ran since the
-  // last, the modelled time and the time composing took so far; the game waits while it looks.
-  let watcher = null;
-  Object.defineProperty(page, "onYield", {
-    get: () => watcher,
-    set: (watch) => {
-      watcher = watch;
-      setWord(kWatched, watch ? 1 : 0);
-    },
-  });
-  page.yielded = (millis, micros, composeMillis) => {
-    if (watcher) watcher(millis, micros, composeMillis);
-  };
-  // Where the browser waits on memory asynchronously, the game hands its presents over there:
-  // this thread wakes for each, paints it and says so, with no call to make.
-  function awaitPresent() {
-    const words = heap(Int32Array);
-    const waiting = Atomics.waitAsync(words, (shared + kPresented) >> 2,
-                                      Atomics.load(words, (shared + kPainted) >> 2));
-    if (waiting.async) waiting.value.then(paintPresented);
-    else paintPresented();
-  }
-  function paintPresented() {
-    const words = heap(Int32Array);
-    const presented = Atomics.load(words, (shared + kPresented) >> 2);
-    const at = (shared + kPresent) >> 2;
-    if (presented !== Atomics.load(words, (shared + kPainted) >> 2)) {
-      page.present(words[at] >>> 0, words[at + 1], words[at + 2] >>> 0, words[at + 3]);
-      Atomics.store(words, (shared + kPainted) >> 2, presented);
-      Atomics.notify(words, (shared + kPainted) >> 2);
-    }
-    awaitPresent();
-  }
-  page.share = (address) => {
-    shared = address;
-    setWord(kEvents, counted);
-    if (lapoOneGame.moved) setWord(kMoved, 1);
-    if (watcher) setWord(kWatched, 1);
-    if (typeof Atomics.waitAsync === "function") {
-      setWord(kInMemory, 1);
-      awaitPresent();
-    }
-  };
-  // The game stops at its next wait, woken for it.
-  lapoOneGame.stopping = () => setWord(kMoved, 1);
-  // The store asks to hear of the game's next wait.
-  lapoStore.waitsForGame = () => {
-    if (!shared) return false;
-    setWord(kPairing, 1);
-    return true;
-  };
-  // What `start` resolves with (2 when it fails) is put at `address` for the game's thread,
-  // which waits there.
-  page.answer = (start, address) => {
-    const tell = (outcome) => {
-      Atomics.store(heap(Int32Array), address >> 2, outcome);
-      Atomics.notify(heap(Int32Array), address >> 2);
-    };
-    start().then(tell, (error) => {
-      console.warn("lapo: " + error);
-      tell(2);
-    });
   };
   // True when the store was read in at start-up.
   Object.defineProperty(page, "storeReady", { get: () => lapoStore.ready });
@@ -144,8 +38,8 @@ var lapoPage = (function () {
 
   function pushKey(key, code, held, repeat) {
     const press = lapoKeys.press(key, code, held);
-    queue({ kind: kinds.key, key, name: press.name, character: press.character,
-            modifiers: held, repeat });
+    events.push({ kind: kinds.key, key, name: press.name, character: press.character,
+                  modifiers: held, repeat });
     return press;
   }
 
@@ -194,33 +88,29 @@ var lapoPage = (function () {
   });
   typing.addEventListener("input", (event) => {
     if (event.isComposing || typing.value === "") return;
-    queue({ kind: kinds.text, text: typing.value });
+    events.push({ kind: kinds.text, text: typing.value });
     typing.value = "";
   });
   typing.addEventListener("compositionupdate", (event) => {
-    queue({ kind: kinds.composition, text: event.data || "" });
+    events.push({ kind: kinds.composition, text: event.data || "" });
   });
   typing.addEventListener("compositionend", () => {
-    queue({ kind: kinds.composition, text: "" });
-    if (typing.value !== "") queue({ kind: kinds.text, text: typing.value });
+    events.push({ kind: kinds.composition, text: "" });
+    if (typing.value !== "") events.push({ kind: kinds.text, text: typing.value });
     typing.value = "";
   });
   // The game waits, with PAUSE over it, while the page is put away.
-  const visibility = () => queue({ kind: document.hidden ? kinds.hidden : kinds.shown });
+  const visibility = () => events.push({ kind: document.hidden ? kinds.hidden : kinds.shown });
   document.addEventListener("visibilitychange", visibility);
   if (document.hidden) visibility();
-  const ghostShown = () => queue({ kind: kinds.overlays, character: ghost.checked ? 1 : 0 });
+  const ghostShown = () => events.push({ kind: kinds.overlays, character: ghost.checked ? 1 : 0 });
   ghost.addEventListener("change", ghostShown);
   ghostShown();
   typing.addEventListener("blur", () => { if (takingText) setTimeout(() => typing.focus(), 0); });
 
-  page.nextEvent = () => {
-    const event = events.shift();
-    if (event) page.figures.lastEventMillis = performance.now() - event.queuedAt;
-    return event;
-  };
+  page.nextEvent = () => events.shift();
   // What the page's gamepads did (gamepad.js), in the order it came among the keys.
-  page.pushEvent = (event) => queue(event);
+  page.pushEvent = (event) => events.push(event);
   page.wakeAudio = wakeAudio;
   // A key pressed by other means than the keyboard (the touch controls), as a key press of the
   // game's own key, which no binding of the keyboard changes.
@@ -237,21 +127,17 @@ var lapoPage = (function () {
     if (page.textTaken) page.textTaken(taking);
   };
 
-  // Only what changed reaches the canvas: the `count` numbers at `bands` are four for each run
-  // of changed rows (its first row, its rows, the first and the number of its changed columns),
-  // the `size` bytes at `rgba` the whole picture as RGBA. The canvas takes no picture out of
-  // memory the game's thread shares: the rows of each band are copied into the page's own first,
-  // while the game waits for its present to be done.
-  const shown = new ImageData(width, lapoFacts.screenHeight);
-  const shownBytes = new Uint8Array(shown.data.buffer);  // copied into byte for byte
-  page.present = (rgba, size, bands, count) => {
-    const bytes = heap(Uint8Array);
-    const numbers = heap(Int32Array).subarray(bands >> 2, (bands >> 2) + count);
-    for (let at = 0; at < numbers.length; at += 4) {
-      const [top, rows, left, columns] = numbers.subarray(at, at + 4);
-      const from = rgba + top * width * 4;
-      shownBytes.set(bytes.subarray(from, Math.min(from + rows * width * 4, rgba + size)),
-                     top * width * 4);
+  // Only what changed reaches the canvas: `bands` holds four numbers for each run of changed
+  // rows (its first row, its rows, the first and the number of its changed columns), `rgba` the
+  // whole picture, which the canvas reads where it lies.
+  let shown = null;  // the picture in the program's memory, made again when the memory grows
+  page.present = (rgba, bands) => {
+    if (!shown || shown.data.buffer !== rgba.buffer || shown.data.byteOffset !== rgba.byteOffset) {
+      shown = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                            width, lapoFacts.screenHeight);
+    }
+    for (let at = 0; at < bands.length; at += 4) {
+      const [top, rows, left, columns] = bands.subarray(at, at + 4);
       context.putImageData(shown, 0, 0, left, top, columns, rows);
     }
     if (page.figures.firstFrameMillis === null) {
@@ -261,6 +147,13 @@ var lapoPage = (function () {
     }
     ++page.figures.presents;
   };
+  page.countBusy = (millis, modelMicros, composeMillis) => {
+    page.figures.busyMillis += millis;
+    page.figures.modelMicros = modelMicros;
+    page.figures.composeMillis = composeMillis;
+    ++page.figures.yields;
+  };
+
   // A square wave as the old machine's buzzer.
   page.beep = () => {
     wakeAudio();
@@ -339,7 +232,6 @@ var lapoPage = (function () {
   lapoOneGame.onMoved = () => showEnded("The game moved to another tab.");
 
   page.ended = (status) => {
-    lapoStore.gameWaited();  // the game's last records write has no wait after it
     lapoOneGame.ended();
     page.endStatus = status;
     showEnded(status === 0 ? null

@@ -21,8 +21,6 @@ var lapoStore = (function () {
     ready: false,     // the store was read in
     writable: false,  // this tab runs the game: it alone writes the store
     keepsNothing: null,  // why the browser keeps nothing here, when it does not
-    // Asks the game's thread to say when it next waits (true when it will): set by the page.
-    waitsForGame: null,
   };
   const boardKept = new Map();  // what the world board gave, where nothing is kept
   let pairing = null;  // the ghosts' changes that come with the records write just stored
@@ -197,7 +195,8 @@ var lapoStore = (function () {
     }
   }
 
-  // A task after this one; unlike a timer, it is not held back in a hidden tab.
+  // A task after the program's run from here to its next wait; unlike a timer, it is not
+  // held back in a hidden tab.
   function nextTask() {
     return new Promise((resolve) => {
       const channel = new MessageChannel();
@@ -280,20 +279,6 @@ var lapoStore = (function () {
         .map(([offset, piece]) => [offset, before.slice(offset, offset + piece.length)]);
   }
 
-  // The game's thread tells of its next wait here; every file call it made before has been done.
-  let reachedWait = null;
-  store.gameWaited = () => {
-    const tell = reachedWait;
-    reachedWait = null;
-    if (tell) tell();
-  };
-  function nextWait() {
-    return new Promise((resolve) => {
-      reachedWait = resolve;
-      if (!store.waitsForGame || !store.waitsForGame()) store.gameWaited();
-    });
-  }
-
   // The ghosts' changes the program makes from a records write to its next wait (it keeps a new
   // best's ghost, or removes the old ghosts of a slot registered anew, as soon as the records
   // are stored) go into the store in one transaction, which also says that the write is paired.
@@ -301,7 +286,7 @@ var lapoStore = (function () {
     const ghosts = [];
     pairing = { ghosts, what: [] };
     const what = pairing.what;
-    const stored = nextWait().then(() => {
+    const stored = nextTask().then(() => {
       pairing = null;
       return inTransaction("readwrite", (files) => {
         ghosts.forEach((work) => work(files));
