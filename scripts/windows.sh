@@ -35,8 +35,7 @@ toolchain=$root/cmake/mingw-w64.cmake
 # Wine keeps its Windows in build-windows/wine/ and says nothing of its own.
 export WINEPREFIX=$out/wine WINEDEBUG=-all
 
-# Debian's source packages, from the archive this machine installs from, through a private apt
-# state so that the machine's own lists stay as they are.
+# Debian's source packages of the libraries, fetched once (scripts/debian-source.sh).
 fetch_sources() {
   # Sources fetched before giflib was one of them are fetched again.
   [ -f "$sources/fetched" ] && ls "$sources"/giflib_*.dsc >/dev/null 2>&1 && return 0

@@ -35,8 +35,10 @@ compare_golden_runs() {
     golden_run "$work/other/$name" "$script" "${other[@]}"
     # A program that never got going (Wine, loaded, now and then starts none) wrote no dump at
     # all: it is run once more, and a second such run counts.
-    if ls "$work/native/$name"/*.json >/dev/null 2>&1 && ! ls "$work/other/$name"/*.json >/dev/null 2>&1; then
-      echo "$name: $other_name wrote no dump (status $(cat "$work/other/$name/status.txt"), $(head -c 200 "$work/other/$name/stderr.txt")); once more" >&2
+    if ls "$work/native/$name"/*.json >/dev/null 2>&1 &&
+      ! ls "$work/other/$name"/*.json >/dev/null 2>&1; then
+      echo "$name: $other_name wrote no dump (status $(cat "$work/other/$name/status.txt"):" \
+        "$(head -c 200 "$work/other/$name/stderr.txt")); once more" >&2
       rm -rf "$work/other/$name"
       golden_run "$work/other/$name" "$script" "${other[@]}"
     fi
